@@ -1,0 +1,32 @@
+# The two commands a newcomer needs:
+#   make run    play the game (a window where a display exists, else the headless demo)
+#   make test   build everything and run every test
+PRESET ?= default
+JOBS ?= $(shell nproc)
+BUILD := build/$(PRESET)
+
+.PHONY: setup configure build run test test-asan bench fuzz clean
+
+setup:
+	@scripts/setup
+
+configure: setup
+	@test -f $(BUILD)/build.ninja || cmake --preset $(PRESET)
+
+build: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+run: build
+	@scripts/run $(BUILD)/app/house
+
+test: build
+	@ctest --preset $(PRESET) -j $(JOBS)
+
+test-asan:
+	@$(MAKE) test PRESET=asan
+
+bench: build
+	@scripts/bench $(BUILD)
+
+clean:
+	rm -rf build
