@@ -1,0 +1,340 @@
+#include "platform/core/runtime.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/registry.h"
+#include "platform/core/scene_file.h"
+#include "platform/io/log.h"
+#include "platform/io/prefs.h"
+
+namespace hh {
+
+namespace {
+Runtime* gCurrent = nullptr;
+// Scaled time is summed frame by frame; allow for the rounding of that sum when a wait ends.
+constexpr double kWaitEpsilon = 1e-6;
+}  // namespace
+
+Runtime::Runtime(RuntimeOptions options, Registry* registry)
+    : options_(std::move(options)), registry_(registry ? registry : &Registry::Global()) {
+    gCurrent = this;
+}
+
+Runtime::~Runtime() {
+    SetCurrent();
+    UnloadScene();
+    systems_.clear();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Runtime* Runtime::current() { return gCurrent; }
+void Runtime::SetCurrent() { gCurrent = this; }
+
+Prefs& Runtime::prefs() {
+    if (prefs_) return *prefs_;
+    if (!ownPrefs_) ownPrefs_ = std::make_unique<Prefs>();  // in memory only
+    return *ownPrefs_;
+}
+
+void Runtime::SetQualityLevel(int level) {
+    int count = static_cast<int>(options_.qualityLevels.size());
+    quality_ = std::clamp(level, 0, std::max(0, count - 1));
+}
+
+// --- Scenes -------------------------------------------------------------------------------------
+
+bool Runtime::LoadSceneList(const std::string& listFile, std::vector<std::string>* errors) {
+    std::vector<std::string> files;
+    if (!ReadSceneList(listFile, &files, errors)) return false;
+    auto slash = listFile.find_last_of('/');
+    sceneListFolder_ = slash == std::string::npos ? "." : listFile.substr(0, slash);
+    options_.scenesFolder = sceneListFolder_;
+    sceneList_ = std::move(files);
+    return true;
+}
+
+void Runtime::SetSceneList(std::vector<std::string> files) { sceneList_ = std::move(files); }
+
+bool Runtime::LoadScene(int index) {
+    if (index < 0 || index >= static_cast<int>(sceneList_.size())) {
+        Log::Warning("cannot load scene index " + std::to_string(index) + ": the scene list has " +
+                     std::to_string(sceneList_.size()) + " scenes (indices 0 to " +
+                     std::to_string(static_cast<int>(sceneList_.size()) - 1) + "); staying in the current scene");
+        return false;
+    }
+    pendingLoad_ = index;
+    return true;
+}
+
+bool Runtime::LoadSceneNow(int index) {
+    SetCurrent();
+    if (!LoadScene(index)) return false;
+    ApplyPendingLoad();
+    return activeSceneIndex() == index;
+}
+
+Scene& Runtime::AdoptScene(std::unique_ptr<Scene> scene) {
+    SetCurrent();
+    UnloadScene();
+    scene_ = std::move(scene);
+    accumulator_ = 0;
+    for (auto& s : systems_) s->SceneLoaded(*scene_);
+    return *scene_;
+}
+
+void Runtime::ApplyPendingLoad() {
+    if (pendingLoad_ < 0) return;
+    int index = pendingLoad_;
+    pendingLoad_ = -1;
+    std::vector<std::string> errors;
+    std::string path = options_.scenesFolder + "/" + sceneList_[index];
+    auto built = LoadSceneFile(path, index, *registry_, options_.scenesFolder, clips_, &errors);
+    if (!built) {
+        for (auto& e : errors) Log::Warning(e);
+        Log::Warning("scene index " + std::to_string(index) + " (" + path +
+                     ") was refused; staying in the current scene");
+        return;
+    }
+    AdoptScene(std::move(built));
+}
+
+void Runtime::UnloadScene() {
+    if (!scene_) return;
+    // Routines first: their frames may refer to components.
+    routines_.clear();
+    for (auto& o : scene_->objects())
+        for (auto& c : o->components())
+            if (c->alive_) {
+                ++callbackDepth_;
+                c->OnDestroy();
+                --callbackDepth_;
+                c->alive_ = false;
+            }
+    for (auto& s : systems_) s->SceneUnloading(*scene_);
+    destroyObjects_.clear();
+    destroyComponents_.clear();
+    scene_.reset();
+}
+
+// --- The frame ----------------------------------------------------------------------------------
+
+void Runtime::Step(float frameSeconds) {
+    SetCurrent();
+    if (frameSeconds < 0) frameSeconds = 0;
+    ++frame_;
+    unscaledDelta_ = frameSeconds;
+
+    ApplyPendingLoad();  // 1
+    deltaTime_ = frameSeconds * timeScale_;
+    scaledTime_ += deltaTime_;
+
+    if (scene_) {
+        StartComponents();  // 2
+
+        // 3: physics. Time scale 0 runs no step and keeps nothing owed.
+        if (timeScale_ > 0) {
+            accumulator_ += deltaTime_;
+            int steps = 0;
+            float frameDelta = deltaTime_;
+            while (accumulator_ + kWaitEpsilon >= options_.fixedStep && steps < options_.maxStepsPerFrame) {
+                accumulator_ -= options_.fixedStep;
+                ++steps;
+                inPhysics_ = true;
+                deltaTime_ = options_.fixedStep;
+                for (auto& s : systems_) s->PhysicsStep(options_.fixedStep);
+                inPhysics_ = false;
+                deltaTime_ = frameDelta;
+                if (!scene_) break;
+            }
+            if (steps == options_.maxStepsPerFrame) accumulator_ = std::min(accumulator_, double(options_.fixedStep));
+            if (accumulator_ < 0) accumulator_ = 0;
+        }
+        deltaTime_ = frameSeconds * timeScale_;
+
+        for (auto& s : systems_) s->InputPhase();  // 4
+
+        // 5: Update, over a snapshot so components activated meanwhile wait for their Start.
+        std::vector<Component*> comps;
+        for (auto& o : scene_->objects())
+            if (o->activeInHierarchy())
+                for (auto& c : o->components()) comps.push_back(c.get());
+        for (Component* c : comps)
+            if (c->started_ && c->enabled) Invoke(c, [c] { c->Update(); });
+
+        RunRoutines();  // 6
+        for (auto& s : systems_) s->LatePhase();  // 7
+        for (auto& s : systems_) s->RenderPhase();
+    }
+    input_.EndFrame();
+}
+
+void Runtime::StartComponents() {
+    // A Start may activate further objects; they start in this pass too, in scene order.
+    for (size_t i = 0; i < scene_->objects().size(); ++i) {
+        GameObject* o = scene_->objects()[i].get();
+        if (!o->activeInHierarchy()) continue;
+        for (size_t j = 0; j < o->components().size(); ++j) {
+            Component* c = o->components()[j].get();
+            if (c->started_ || !c->alive_) continue;
+            c->started_ = true;
+            Invoke(c, [c] { c->Start(); });
+        }
+    }
+}
+
+bool Runtime::RoutineOwnerGone(const Component* owner) const {
+    return !owner->isAliveComponent() || !owner->gameObject()->activeInHierarchy();
+}
+
+void Runtime::RunRoutines() {
+    // Routines started during this pass have already run their first step; their waits
+    // cannot end in this frame, so walking by index over the growing list is safe.
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        auto& r = routines_[i];
+        if (r.routine.done() || RoutineOwnerGone(r.owner)) continue;
+        auto& p = r.routine.handle().promise();
+        if (frame_ < p.resumeFrame || scaledTime_ + kWaitEpsilon < p.resumeTime) continue;
+        Routine::Handle h = r.routine.handle();
+        Invoke(r.owner, [h] { h.resume(); });
+    }
+    std::erase_if(routines_, [this](RunningRoutine& r) { return r.routine.done() || RoutineOwnerGone(r.owner); });
+}
+
+void Runtime::StartRoutine(Component* owner, Routine r) {
+    if (!r.valid() || !owner || RoutineOwnerGone(owner)) return;
+    Routine::Handle h = r.handle();
+    routines_.push_back({owner, std::move(r)});
+    // The first step runs inside the caller's callback.
+    ++callbackDepth_;
+    h.resume();
+    --callbackDepth_;
+    if (callbackDepth_ == 0) FlushDestroys();
+}
+
+// --- Callbacks and destruction ------------------------------------------------------------------
+
+void Runtime::Invoke(Component* c, const std::function<void()>& fn) {
+    if (!c || !c->isAliveComponent() || !c->gameObject()->activeInHierarchy()) return;
+    InvokeRaw(fn);
+}
+
+void Runtime::InvokeRaw(const std::function<void()>& fn) {
+    ++callbackDepth_;
+    fn();
+    --callbackDepth_;
+    if (callbackDepth_ == 0) FlushDestroys();
+}
+
+void Runtime::RequestDestroy(GameObject* o) {
+    if (o && o->isAlive()) destroyObjects_.push_back(o);
+    if (callbackDepth_ == 0) FlushDestroys();
+}
+
+void Runtime::RequestDestroy(Component* c) {
+    if (c && c->isAliveComponent()) destroyComponents_.push_back(c);
+    if (callbackDepth_ == 0) FlushDestroys();
+}
+
+void Runtime::FlushDestroys() {
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto objects = std::move(destroyObjects_);
+        auto comps = std::move(destroyComponents_);
+        destroyObjects_.clear();
+        destroyComponents_.clear();
+        // Collect what dies, then tell each component once.
+        std::vector<Component*> dying;
+        std::function<void(GameObject*)> collect = [&](GameObject* o) {
+            if (!o->isAlive()) return;
+            for (auto& c : o->components())
+                if (c->alive_) dying.push_back(c.get());
+            for (GameObject* ch : o->children()) collect(ch);
+        };
+        for (GameObject* o : objects) collect(o);
+        for (Component* c : comps)
+            if (c->alive_) dying.push_back(c);
+        for (GameObject* o : objects) o->MarkDead();
+        for (Component* c : comps) {
+            c->alive_ = false;
+            if (auto* s = c->gameObject()->scene()) s->Touch();
+        }
+        std::sort(dying.begin(), dying.end());
+        dying.erase(std::unique(dying.begin(), dying.end()), dying.end());
+        for (Component* c : dying) {
+            ++callbackDepth_;
+            c->OnDestroy();
+            --callbackDepth_;
+        }
+    }
+}
+
+// --- Component helpers --------------------------------------------------------------------------
+
+const char* Component::kindName() const { return kind_ ? kind_->name.c_str() : "Component"; }
+
+void Component::StartCoroutine(Routine routine) {
+    if (auto* rt = Runtime::current()) rt->StartRoutine(this, std::move(routine));
+}
+
+void Component::Destroy(GameObject* object) {
+    if (auto* rt = Runtime::current()) rt->RequestDestroy(object);
+}
+
+void Component::Destroy(Component* component) {
+    if (auto* rt = Runtime::current()) rt->RequestDestroy(component);
+}
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
+    Runtime* rt = Runtime::current();
+    h.promise().resumeFrame = rt ? rt->frameCount() + 1 : 0;
+    h.promise().resumeTime = (rt ? rt->time() : 0) + (seconds > 0 ? seconds : 0);
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    Runtime* rt = Runtime::current();
+    h.promise().resumeFrame = rt ? rt->frameCount() + 1 : 0;
+    h.promise().resumeTime = 0;
+}
+
+// --- Facades ------------------------------------------------------------------------------------
+
+namespace Time {
+float deltaTime() { return gCurrent ? gCurrent->deltaTime() : 0; }
+float fixedDeltaTime() { return gCurrent ? gCurrent->fixedDeltaTime() : 0.02f; }
+float timeScale() { return gCurrent ? gCurrent->timeScale() : 1; }
+void SetTimeScale(float scale) {
+    if (gCurrent) gCurrent->SetTimeScale(scale);
+}
+double time() { return gCurrent ? gCurrent->time() : 0; }
+}  // namespace Time
+
+namespace Scenes {
+int ActiveIndex() { return gCurrent ? gCurrent->activeSceneIndex() : -1; }
+void LoadScene(int index) {
+    if (gCurrent) gCurrent->LoadScene(index);
+}
+int Count() { return gCurrent ? static_cast<int>(gCurrent->sceneList().size()) : 0; }
+}  // namespace Scenes
+
+namespace Quality {
+int Level() { return gCurrent ? gCurrent->qualityLevel() : 1; }
+void SetLevel(int level) {
+    if (gCurrent) gCurrent->SetQualityLevel(level);
+}
+}  // namespace Quality
+
+Prefs& PrefsStore() { return gCurrent->prefs(); }
+
+namespace Input {
+static InputState gNoInput;
+InputState& State() { return gCurrent ? gCurrent->input() : gNoInput; }
+bool GetKey(const std::string& name) { return State().GetKey(name); }
+bool GetKeyDown(const std::string& name) { return State().GetKeyDown(name); }
+bool GetMouseButton(int button) { return State().GetMouseButton(button); }
+float GetAxis(const std::string& name) { return State().GetAxis(name); }
+Vec2 MousePosition() { return State().mousePosition; }
+const std::vector<Pointer>& Touches() { return State().touches; }
+}  // namespace Input
+
+}  // namespace hh

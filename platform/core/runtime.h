@@ -1,0 +1,192 @@
+// The runtime: the loop that loads scenes and calls components.
+//
+// Runtime::Step(frameSeconds) runs one frame, in this order:
+//   1. a scene load requested earlier takes effect (the old scene ends, the new one is built);
+//   2. Start for every component not yet started whose object is active (scene order);
+//   3. physics: scaled time accumulates and each whole fixed step runs the systems' physics
+//      step (moves, trigger enter/stay/exit); Time::deltaTime() is the fixed step in there;
+//      none runs while the time scale is 0; at most maxStepsPerFrame steps per frame;
+//   4. input and HUD: pointer and key events reach buttons, sliders and touch controls;
+//   5. Update for every enabled, started component whose object is active;
+//   6. routines resume whose wait is over;
+//   7. late systems (animation sampling), then rendering when a renderer is attached.
+// After every single callback, destroys requested inside it take effect.
+//
+// Systems (physics, HUD, animation, audio, rendering) plug in as RuntimeSystem objects. Game code
+// reaches the running runtime through the facades Time::, Scenes::, Input:: and Prefs().
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/audio_clip.h"
+#include "platform/core/component.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+
+namespace hh {
+
+class Prefs;
+class Registry;
+
+// A service that takes part in the frame.
+class RuntimeSystem {
+public:
+    virtual ~RuntimeSystem() = default;
+    virtual void SceneLoaded(Scene& scene) { (void)scene; }
+    virtual void SceneUnloading(Scene& scene) { (void)scene; }
+    // Phase 3, once per fixed step, `dt` the fixed step.
+    virtual void PhysicsStep(float dt) { (void)dt; }
+    // Phase 4.
+    virtual void InputPhase() {}
+    // Phase 7, before rendering: sampling animations and the like.
+    virtual void LatePhase() {}
+    virtual void RenderPhase() {}
+};
+
+struct RuntimeOptions {
+    float fixedStep = 0.02f;
+    int maxStepsPerFrame = 8;
+    std::string scenesFolder = "scenes";
+    std::vector<std::string> qualityLevels = {"Low", "High"};
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {}, Registry* registry = nullptr);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime whose frame is running (the most recently created one outside a frame).
+    static Runtime* current();
+
+    // --- Scenes -------------------------------------------------------------------------------
+    // Reads the scene list file (scenes.json); false and error lines when it is bad.
+    bool LoadSceneList(const std::string& listFile, std::vector<std::string>* errors);
+    void SetSceneList(std::vector<std::string> files);
+    const std::vector<std::string>& sceneList() const { return sceneList_; }
+    // Requests a load that takes effect at the start of the next frame. An index outside the
+    // list is refused with an error line and the current scene stays.
+    bool LoadScene(int index);
+    // Makes a scene built in code the active one at once (tests), with the given index.
+    Scene& AdoptScene(std::unique_ptr<Scene> scene);
+    // Loads and starts scene `index` now, without stepping a frame; false on a bad scene file.
+    bool LoadSceneNow(int index);
+    Scene* scene() const { return scene_.get(); }
+    int activeSceneIndex() const { return scene_ ? scene_->index() : -1; }
+    bool loadPending() const { return pendingLoad_ >= 0; }
+
+    // --- The frame ----------------------------------------------------------------------------
+    void Step(float frameSeconds);
+    std::uint64_t frameCount() const { return frame_; }
+
+    // --- Time ---------------------------------------------------------------------------------
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDelta_; }
+    float fixedDeltaTime() const { return options_.fixedStep; }
+    double time() const { return scaledTime_; }
+    bool inPhysicsStep() const { return inPhysics_; }
+
+    // --- Services -----------------------------------------------------------------------------
+    InputState& input() { return input_; }
+    Prefs& prefs();
+    void SetPrefs(Prefs* prefs) { prefs_ = prefs; }
+    Registry& registry() { return *registry_; }
+    ClipCache& clips() { return clips_; }
+    const RuntimeOptions& options() const { return options_; }
+    int qualityLevel() const { return quality_; }
+    void SetQualityLevel(int level);
+
+    template <class T>
+    T* AddSystem(std::unique_ptr<T> s) {
+        T* raw = s.get();
+        systems_.push_back(std::move(s));
+        if (scene_) raw->SceneLoaded(*scene_);
+        return raw;
+    }
+    template <class T>
+    T* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // --- Callbacks ----------------------------------------------------------------------------
+    // Runs fn as one callback of `c` when c is alive and its object active; destroys requested
+    // inside take effect after it.
+    void Invoke(Component* c, const std::function<void()>& fn);
+    // Runs fn as one callback with no owner check (button clicks bound to any handler...).
+    void InvokeRaw(const std::function<void()>& fn);
+    void RequestDestroy(GameObject* o);
+    void RequestDestroy(Component* c);
+    void StartRoutine(Component* owner, Routine r);
+    size_t routineCount() const { return routines_.size(); }
+
+private:
+    struct RunningRoutine {
+        Component* owner;
+        Routine routine;
+    };
+    void ApplyPendingLoad();
+    void UnloadScene();
+    void StartComponents();
+    void RunRoutines();
+    void FlushDestroys();
+    bool RoutineOwnerGone(const Component* owner) const;
+    void SetCurrent();
+
+    RuntimeOptions options_;
+    Registry* registry_;
+    std::vector<std::string> sceneList_;
+    std::string sceneListFolder_;
+    std::unique_ptr<Scene> scene_;
+    int pendingLoad_ = -1;
+    std::vector<std::unique_ptr<RuntimeSystem>> systems_;
+    std::vector<RunningRoutine> routines_;
+    std::vector<GameObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    int callbackDepth_ = 0;
+    InputState input_;
+    ClipCache clips_;
+    Prefs* prefs_ = nullptr;
+    std::unique_ptr<Prefs> ownPrefs_;
+    float timeScale_ = 1;
+    float deltaTime_ = 0, unscaledDelta_ = 0;
+    double scaledTime_ = 0;
+    double accumulator_ = 0;
+    std::uint64_t frame_ = 0;
+    bool inPhysics_ = false;
+    int quality_ = 1;
+};
+
+// Facades over the running runtime.
+namespace Time {
+float deltaTime();
+float fixedDeltaTime();
+float timeScale();
+void SetTimeScale(float scale);
+double time();
+}  // namespace Time
+
+namespace Scenes {
+int ActiveIndex();
+// Requests the load of scene `index` for the next frame (refused when out of range).
+void LoadScene(int index);
+int Count();
+}  // namespace Scenes
+
+namespace Quality {
+int Level();
+void SetLevel(int level);
+}  // namespace Quality
+
+// The running runtime's prefs store.
+Prefs& PrefsStore();
+
+}  // namespace hh

@@ -1,0 +1,57 @@
+// A scene: the objects of one scene file, in file order, and their components.
+//
+// Objects and components live until the scene is unloaded; Find() looks objects up by path
+// ("HUD/DoorPrompt") and never returns a dead object.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace hh {
+
+class Runtime;
+
+class Scene {
+public:
+    Scene(std::string name, std::string file, int index);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    const std::string& file() const { return file_; }
+    // Position in the scene list; -1 for a scene built in code.
+    int index() const { return index_; }
+
+    // Adds an object under `parent` (nullptr: a root object).
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // The live object with this path, or nullptr.
+    GameObject* Find(std::string_view path) const;
+    // Every object ever created in this scene, dead ones included, in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Every live component of kind T whose object is active, in scene order.
+    template <class T>
+    std::vector<T*> FindAll() const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (o->activeInHierarchy())
+                for (auto& c : o->components())
+                    if (auto* t = dynamic_cast<T*>(c.get()); t && c->isAliveComponent()) out.push_back(t);
+        return out;
+    }
+    // Bumped whenever an object or component is added, destroyed or (de)activated.
+    unsigned structureVersion() const { return structureVersion_; }
+    void Touch() { ++structureVersion_; }
+
+private:
+    std::string name_, file_;
+    int index_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    unsigned structureVersion_ = 0;
+};
+
+}  // namespace hh

@@ -1,0 +1,332 @@
+#include "platform/core/scene_file.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "platform/core/registry.h"
+
+namespace hh {
+
+using nlohmann::json;
+
+namespace {
+
+bool ReadText(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    *out = ss.str();
+    return true;
+}
+
+// "line L, column C" for a byte offset, so a JSON error points at the spot.
+std::string Where(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+bool ParseJson(const std::string& text, const std::string& label, json* out, std::vector<std::string>* errors) {
+    try {
+        *out = json::parse(text);
+        return true;
+    } catch (const json::parse_error& e) {
+        std::string msg = e.what();
+        if (auto p = msg.find("syntax error"); p != std::string::npos) msg = msg.substr(p);
+        errors->push_back(label + ": not valid JSON at " + Where(text, e.byte ? e.byte - 1 : 0) + ": " + msg);
+        return false;
+    }
+}
+
+bool SafeRelative(const std::string& p) {
+    if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos) return false;
+    std::stringstream ss(p);
+    std::string part;
+    while (std::getline(ss, part, '/'))
+        if (part == "..") return false;
+    return true;
+}
+
+class Builder : public SceneResolver {
+public:
+    Builder(const std::string& label, const Registry& reg, const std::string& folder, ClipCache& clips,
+            std::vector<std::string>* errors)
+        : label_(label), registry_(reg), folder_(folder), clips_(clips), errors_(errors) {}
+
+    std::unique_ptr<Scene> Build(const json& doc, int index) {
+        if (!doc.is_object()) {
+            Error("", "the scene file must hold a JSON object with \"name\" and \"objects\"");
+            return nullptr;
+        }
+        for (auto& [key, _] : doc.items())
+            if (key != "name" && key != "objects")
+                Error("", "unknown key \"" + key + "\" (expected \"name\" and \"objects\")");
+        std::string name = "Scene";
+        if (doc.contains("name")) {
+            if (doc["name"].is_string()) name = doc["name"].get<std::string>();
+            else Error("", "\"name\" must be a string");
+        }
+        scene_ = std::make_unique<Scene>(name, label_, index);
+        if (!doc.contains("objects") || !doc["objects"].is_array()) {
+            Error("", "\"objects\" must be an array of objects");
+        } else {
+            for (auto& o : doc["objects"]) BuildObject(o, nullptr, "");
+        }
+        for (auto& [path, count] : pathCount_)
+            if (count > 1) Error(path, "two objects have the path \"" + path + "\"; names must be unique among siblings");
+        for (auto& p : pending_) SetFields(p);
+        if (!errors_->empty() && errorCount_ > 0) return nullptr;
+        return std::move(scene_);
+    }
+
+    // --- SceneResolver ---
+    GameObject* FindObject(const std::string& path, std::string* error) override {
+        auto it = byPath_.find(path);
+        if (it == byPath_.end()) {
+            *error = path.empty() ? "expected an object path, got an empty string"
+                                  : "no object has the path \"" + path + "\"";
+            return nullptr;
+        }
+        return it->second;
+    }
+    Component* FindComponent(const std::string& ref, std::string_view expected, std::string* error) override {
+        auto hash = ref.rfind('#');
+        if (hash == std::string::npos) {
+            *error = "expected \"ObjectPath#Kind\" (a component on an object), got \"" + ref + "\"";
+            return nullptr;
+        }
+        std::string path = ref.substr(0, hash), kind = ref.substr(hash + 1);
+        GameObject* o = FindObject(path, error);
+        if (!o) return nullptr;
+        const KindInfo* k = registry_.Find(kind);
+        if (!k) {
+            *error = "unknown component kind \"" + kind + "\" in \"" + ref + "\"";
+            return nullptr;
+        }
+        if (!expected.empty() && !k->Satisfies(expected)) {
+            *error = "expected a " + std::string(expected) + " component, but \"" + ref + "\" names a " + kind;
+            return nullptr;
+        }
+        for (auto& c : o->components())
+            if (c->kind() == k) return c.get();
+        *error = "the object \"" + path + "\" has no " + kind + " component";
+        return nullptr;
+    }
+    AudioClip* LoadClip(const std::string& path, std::string* error) override {
+        return clips_.Load(folder_, path, error);
+    }
+
+private:
+    struct PendingComponent {
+        Component* component;
+        const json* data;
+        std::string objectPath;
+    };
+
+    void Error(const std::string& objectPath, const std::string& msg) {
+        ++errorCount_;
+        errors_->push_back(label_ + ": " + (objectPath.empty() ? "" : objectPath + ": ") + msg);
+    }
+
+    void BuildObject(const json& o, GameObject* parent, const std::string& parentPath) {
+        std::string where = parentPath.empty() ? "(root)" : parentPath;
+        if (!o.is_object()) {
+            Error(where, "each entry of \"objects\" / \"children\" must be a JSON object");
+            return;
+        }
+        if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
+            Error(where, "an object needs a non-empty string \"name\"");
+            return;
+        }
+        std::string name = o["name"].get<std::string>();
+        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        if (name.find('/') != std::string::npos || name.find('#') != std::string::npos) {
+            Error(path, "object names may not contain '/' or '#'");
+            return;
+        }
+        static const std::set<std::string> kKeys = {"name", "tag", "active", "position", "rotation",
+                                                    "scale", "components", "children"};
+        for (auto& [key, _] : o.items())
+            if (!kKeys.count(key))
+                Error(path, "unknown key \"" + key +
+                                "\" (expected name, tag, active, position, rotation, scale, components, children)");
+
+        GameObject* obj = scene_->CreateObject(name, parent);
+        ++pathCount_[path];
+        byPath_.emplace(path, obj);
+
+        if (o.contains("tag")) {
+            if (o["tag"].is_string()) obj->tag = o["tag"].get<std::string>();
+            else Error(path, "\"tag\": expected a string");
+        }
+        if (o.contains("active")) {
+            bool a = true;
+            if (auto e = detail::SetBool(a, o["active"]); !e.empty()) Error(path, "\"active\": " + e);
+            obj->SetActive(a);
+        }
+        auto vec = [&](const char* key, auto setter) {
+            if (!o.contains(key)) return;
+            Vec3 v;
+            if (auto e = detail::SetVec3(v, o[key]); !e.empty()) Error(path, std::string("\"") + key + "\": " + e);
+            else (obj->*setter)(v);
+        };
+        vec("position", &GameObject::SetLocalPosition);
+        vec("rotation", &GameObject::SetLocalEulerAngles);
+        vec("scale", &GameObject::SetLocalScale);
+
+        if (o.contains("components")) {
+            if (!o["components"].is_array()) {
+                Error(path, "\"components\" must be an array");
+            } else {
+                for (auto& c : o["components"]) {
+                    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                        Error(path, "each component needs a string \"type\" naming its kind");
+                        continue;
+                    }
+                    std::string type = c["type"].get<std::string>();
+                    auto comp = registry_.Create(type);
+                    if (!comp) {
+                        Error(path, "unknown component kind \"" + type + "\"");
+                        continue;
+                    }
+                    Component* raw = obj->Attach(std::move(comp));
+                    pending_.push_back({raw, &c, path});
+                }
+            }
+        }
+        if (o.contains("children")) {
+            if (!o["children"].is_array()) Error(path, "\"children\" must be an array");
+            else
+                for (auto& ch : o["children"]) BuildObject(ch, obj, path);
+        }
+    }
+
+    void SetFields(const PendingComponent& p) {
+        const KindInfo* k = p.component->kind();
+        std::set<std::string> given;
+        for (auto& [key, value] : p.data->items()) {
+            if (key == "type") continue;
+            std::string where = std::string(k->name) + "." + key;
+            if (key == "enabled") {
+                if (auto e = detail::SetBool(p.component->enabled, value); !e.empty())
+                    Error(p.objectPath, where + ": " + e);
+                continue;
+            }
+            const FieldInfo* f = k->FindField(key);
+            if (!f) {
+                Error(p.objectPath, where + ": " + k->name + " has no field \"" + key + "\"");
+                continue;
+            }
+            if (f->isState || !f->set) {
+                Error(p.objectPath, where + ": private state cannot be set from a scene file");
+                continue;
+            }
+            given.insert(key);
+            if (auto e = f->set(*p.component, value, *this); !e.empty()) Error(p.objectPath, where + ": " + e);
+        }
+        for (auto& f : k->fields) {
+            if (f.isState || f.optional || given.count(f.name)) continue;
+            bool reference = f.type == FieldType::Object || f.type == FieldType::ComponentRef || f.type == FieldType::Clip;
+            if (!reference) continue;
+            std::string expected = f.type == FieldType::Object         ? "an object path"
+                                   : f.type == FieldType::ComponentRef ? "a reference to a " + f.componentKind + " (\"Path#" + f.componentKind + "\")"
+                                                                       : "a WAV path";
+            Error(p.objectPath, k->name + "." + f.name + ": unassigned reference (expected " + expected + ")");
+        }
+    }
+
+    std::string label_;
+    const Registry& registry_;
+    std::string folder_;
+    ClipCache& clips_;
+    std::vector<std::string>* errors_;
+    int errorCount_ = 0;
+    std::unique_ptr<Scene> scene_;
+    std::map<std::string, int> pathCount_;
+    std::map<std::string, GameObject*> byPath_;
+    std::vector<PendingComponent> pending_;
+};
+
+}  // namespace
+
+bool ParseSceneList(const std::string& text, const std::string& label, std::vector<std::string>* files,
+                    std::vector<std::string>* errors) {
+    json doc;
+    if (!ParseJson(text, label, &doc, errors)) return false;
+    size_t before = errors->size();
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+        errors->push_back(label + ": expected { \"scenes\": [\"00_main_menu.json\", ...] }");
+        return false;
+    }
+    for (auto& [key, _] : doc.items())
+        if (key != "scenes") errors->push_back(label + ": unknown key \"" + key + "\" (expected \"scenes\")");
+    files->clear();
+    int i = 0;
+    for (auto& s : doc["scenes"]) {
+        if (!s.is_string() || !SafeRelative(s.get<std::string>()))
+            errors->push_back(label + ": scene index " + std::to_string(i) +
+                              ": expected a file name inside the scenes folder");
+        else
+            files->push_back(s.get<std::string>());
+        ++i;
+    }
+    if (files->empty() && errors->size() == before) errors->push_back(label + ": the scene list is empty");
+    return errors->size() == before;
+}
+
+bool ReadSceneList(const std::string& listFile, std::vector<std::string>* files, std::vector<std::string>* errors) {
+    std::string text;
+    if (!ReadText(listFile, &text)) {
+        errors->push_back(listFile + ": cannot read the scene list");
+        return false;
+    }
+    return ParseSceneList(text, listFile, files, errors);
+}
+
+std::unique_ptr<Scene> BuildSceneFromText(const std::string& text, const std::string& label, int index,
+                                          const Registry& registry, const std::string& scenesFolder,
+                                          ClipCache& clips, std::vector<std::string>* errors) {
+    json doc;
+    if (!ParseJson(text, label, &doc, errors)) return nullptr;
+    Builder b(label, registry, scenesFolder, clips, errors);
+    return b.Build(doc, index);
+}
+
+std::unique_ptr<Scene> LoadSceneFile(const std::string& path, int index, const Registry& registry,
+                                     const std::string& scenesFolder, ClipCache& clips,
+                                     std::vector<std::string>* errors) {
+    std::string text;
+    if (!ReadText(path, &text)) {
+        errors->push_back(path + ": cannot read the scene file");
+        return nullptr;
+    }
+    return BuildSceneFromText(text, path, index, registry, scenesFolder, clips, errors);
+}
+
+std::vector<std::string> ValidateSceneList(const std::string& listFile, const Registry& registry) {
+    std::vector<std::string> errors, files;
+    if (!ReadSceneList(listFile, &files, &errors)) return errors;
+    auto slash = listFile.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : listFile.substr(0, slash);
+    ClipCache clips;
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::vector<std::string> e;
+        // Scenes are built apart from any runtime: no component code runs here.
+        auto scene = LoadSceneFile(folder + "/" + files[i], int(i), registry, folder, clips, &e);
+        errors.insert(errors.end(), e.begin(), e.end());
+    }
+    return errors;
+}
+
+}  // namespace hh
