@@ -1,0 +1,72 @@
+// Files and folders: the persistent data folder, listing, whole-file reads, atomic replacement
+// and never-overwrite creation.
+//
+//   std::string prefsPath = hh::JoinPath(hh::DataFolder(), "prefs.txt");
+//   std::string error;
+//   if (!hh::WriteFileAtomic(prefsPath, text, &error)) hh::Log::Warning(error);
+//
+//   int fd = hh::CreateFileExclusive(path, &error);   // -1 if the name is taken: pick another
+//   if (fd >= 0) { hh::WriteAll(fd, bytes, size, &error); hh::CloseFile(fd, &error); }
+//
+// Paths are plain strings (UTF-8 on every platform we ship). Functions that can fail return
+// false (or -1) and put a one-line reason naming the path into *error; `error` may be null.
+// All functions are safe to call from any thread.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hh {
+
+// The persistent data folder (no trailing slash), first found of: the override (the --data-dir
+// flag), env HOLLOW_HOUSE_DATA, $XDG_DATA_HOME/hollow-house (absolute XDG_DATA_HOME only),
+// $HOME/.local/share/hollow-house (HOME unset: relative to the working folder). Empty variables
+// count as unset. The folder may not exist yet.
+std::string DataFolder();
+// Makes DataFolder() return `path`; an empty path removes the override.
+void SetDataFolderOverride(std::string path);
+
+// `folder` + "/" + `name`, without doubling a slash.
+std::string JoinPath(std::string_view folder, std::string_view name);
+// The folder part of `path` ("." for a bare file name).
+std::string ParentFolder(std::string_view path);
+
+// Creates `path` and any missing parents; true if it exists as a folder afterwards.
+bool CreateFolders(const std::string& path, std::string* error);
+
+// True when `name` matches `pattern`, where '*' matches any run of characters (also none) and
+// every other character, '?' and '[' included, matches only itself.
+bool MatchGlob(std::string_view pattern, std::string_view name);
+// Sorted names (not paths) of the regular files directly in `folder` (symlinks to regular files
+// count, names starting with '.' too; subfolders are not entered) that match `pattern`. A missing folder lists as empty with
+// no error; a folder that cannot be read gives an empty list and an error.
+std::vector<std::string> ListFiles(const std::string& folder, std::string_view pattern,
+                                   std::string* error = nullptr);
+
+// Reads the whole file into *out. On failure *out is empty; *missing (if given) is set when
+// the failure is that the file does not exist.
+bool ReadFile(const std::string& path, std::string* out, std::string* error, bool* missing = nullptr);
+// Replaces `path` with `bytes` so that readers, and the file after a crash or power cut, show
+// either the old or the new content complete: temp file in the same folder, fsync, rename,
+// fsync of the folder. The folder must exist. No temp file is left behind on failure.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error);
+
+// Creates a new file for writing and returns its descriptor, or -1 if it cannot, including
+// when anything (a file, a folder, even a dangling symlink) already has that name.
+int CreateFileExclusive(const std::string& path, std::string* error);
+// Writes all `size` bytes to `fd`, retrying short writes, EINTR and (for non-blocking fds)
+// EAGAIN until done or a real error.
+bool WriteAll(int fd, const void* data, std::size_t size, std::string* error);
+// Flushes `fd` to the disk (fsync).
+bool SyncFile(int fd, std::string* error);
+// Closes `fd`; reports a close error (a late write error on some file systems). fd < 0 is a no-op.
+bool CloseFile(int fd, std::string* error);
+
+// Renames `path` to `target`, or `target`-1, `target`-2, ... (the first free name) without ever
+// replacing an existing file; *movedTo receives the name used.
+bool MoveAsideNoReplace(const std::string& path, const std::string& target, std::string* movedTo,
+                        std::string* error);
+
+}  // namespace hh
