@@ -89,6 +89,28 @@ const Field kFields[] = {
      }},
     {"adPlacement", "a non-empty string",
      [](const Json& v, ProjectSettings* s) { return ReadNonEmptyString(v, &s->adPlacement); }},
+    {"adSimulatedReady", "true or false",
+     [](const Json& v, ProjectSettings* s) {
+         if (!v.is_boolean()) return false;
+         s->adSimulatedReady = v.get<bool>();
+         return true;
+     }},
+    {"adSimulatedResult", "one of \"failed\", \"skipped\", \"finished\"",
+     [](const Json& v, ProjectSettings* s) {
+         if (!v.is_string()) return false;
+         const std::string& r = v.get_ref<const std::string&>();
+         if (r != "failed" && r != "skipped" && r != "finished") return false;
+         s->adSimulatedResult = r;
+         return true;
+     }},
+    {"adSimulatedDelay", "a number of seconds from 0 to 60",
+     [](const Json& v, ProjectSettings* s) {
+         if (!v.is_number()) return false;
+         double seconds = v.get<double>();
+         if (!(seconds >= 0.0 && seconds <= 60.0)) return false;
+         s->adSimulatedDelay = static_cast<float>(seconds);
+         return true;
+     }},
 };
 
 // A short, printable rendering of a value for error lines.

@@ -26,6 +26,9 @@ struct ProjectSettings {
     std::string adGameId = "1234567";                          // advertising game id; exactly seven decimal digits
     bool adTestMode = true;                                    // ask the ad service for test ads only
     std::string adPlacement = "video";                         // ad placement the game shows; non-empty
+    bool adSimulatedReady = true;                              // the simulated ad service has an advert ready
+    std::string adSimulatedResult = "finished";                // how its adverts end: failed, skipped or finished
+    float adSimulatedDelay = 0;                                // its seconds from show to finished; 0..60
 
     friend bool operator==(const ProjectSettings&, const ProjectSettings&) = default;
 };
