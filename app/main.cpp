@@ -1,0 +1,211 @@
+// house: the game's executable.
+//
+//   house play [--windowed|--fullscreen] [--resolution WxH]   the game in a window
+//   house run --headless --script FILE [--verbose] [--fps N]  a walkthrough script
+//   house run --headless --scene N --frames F                  load a scene, step it, print the log
+//   house validate [--scenes DIR] [FILES...]                   check scene files
+//   house components                                            every kind with its fields and handlers
+// Common options: --scenes DIR (default scenes), --data-dir DIR (default the persistent data folder).
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/demo.h"
+#include "app/driver.h"
+#include "app/game_kinds.h"
+#include "app/script.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_file.h"
+#include "platform/io/files.h"
+#include "platform/io/log.h"
+#include "platform/io/settings.h"
+
+namespace {
+
+struct Args {
+    std::string command;
+    std::string scenes = "scenes";
+    std::string dataDir;
+    std::string script;
+    int scene = -1;
+    int frames = 60;
+    float fps = 60;
+    bool headless = false;
+    bool verbose = false;
+    bool fresh = false;
+    std::vector<std::string> files;
+    std::vector<std::string> rest;  // options for other commands (play, shot)
+};
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: house play | run --headless (--script FILE | --scene N --frames F) | validate [FILES] | "
+                 "components\n"
+                 "options: --scenes DIR, --data-dir DIR, --fps N, --verbose\n");
+    return 2;
+}
+
+bool ParseArgs(int argc, char** argv, Args* a, std::string* error) {
+    int i = 1;
+    if (i < argc && argv[i][0] != '-') a->command = argv[i++];
+    auto value = [&](const char* name) -> const char* {
+        if (i + 1 >= argc) {
+            *error = std::string(name) + " needs a value";
+            return nullptr;
+        }
+        return argv[++i];
+    };
+    for (; i < argc; ++i) {
+        std::string s = argv[i];
+        const char* v = nullptr;
+        if (s == "--scenes") {
+            if (!(v = value("--scenes"))) return false;
+            a->scenes = v;
+        } else if (s == "--data-dir") {
+            if (!(v = value("--data-dir"))) return false;
+            a->dataDir = v;
+        } else if (s == "--script") {
+            if (!(v = value("--script"))) return false;
+            a->script = v;
+        } else if (s == "--scene") {
+            if (!(v = value("--scene"))) return false;
+            a->scene = std::atoi(v);
+        } else if (s == "--frames") {
+            if (!(v = value("--frames"))) return false;
+            a->frames = std::atoi(v);
+        } else if (s == "--fps") {
+            if (!(v = value("--fps"))) return false;
+            a->fps = float(std::atof(v));
+            if (!(a->fps >= 1 && a->fps <= 1000)) {
+                *error = "--fps must be between 1 and 1000";
+                return false;
+            }
+        } else if (s == "--headless") {
+            a->headless = true;
+        } else if (s == "--verbose") {
+            a->verbose = true;
+        } else if (s == "--fresh") {
+            a->fresh = true;  // tests: start from an empty data folder
+        } else if (!s.empty() && s[0] != '-') {
+            a->files.push_back(s);
+        } else {
+            a->rest.push_back(s);
+            if (i + 1 < argc && argv[i + 1][0] != '-') a->rest.push_back(argv[++i]);
+        }
+    }
+    return true;
+}
+
+hh::ProjectSettings LoadSettings(const std::string& scenes) {
+    hh::ProjectSettings settings;
+    std::vector<std::string> errors;
+    std::string path = (std::filesystem::path(scenes) / ".." / "project.json").lexically_normal().string();
+    if (!hh::LoadProjectSettings(path, &settings, &errors))
+        for (auto& e : errors) std::fprintf(stderr, "warning: %s\n", e.c_str());
+    return settings;
+}
+
+int Components() {
+    hh::Registry& r = hh::Registry::Global();
+    house::RegisterAllKinds(r);
+    house::RegisterDemoKinds(r);
+    for (const hh::KindInfo* k : r.All()) {
+        std::printf("%s  (%s)\n", k->name.c_str(), k->family.c_str());
+        for (auto& f : k->fields) {
+            std::string type = f.type == hh::FieldType::ComponentRef ? f.componentKind
+                               : f.type == hh::FieldType::Custom      ? f.customType
+                                                                      : hh::FieldTypeName(f.type);
+            std::printf("  %-6s %-28s %s\n", f.isState ? "state" : "field", f.name.c_str(), type.c_str());
+        }
+        for (auto& h : k->handlers) std::printf("  handler %s(%s)\n", h.name.c_str(), h.takesFloat ? "float" : "");
+        for (auto& rt : k->routines) std::printf("  routine %s\n", rt.c_str());
+    }
+    return 0;
+}
+
+int Validate(const Args& a) {
+    hh::Registry& r = hh::Registry::Global();
+    house::RegisterAllKinds(r);
+    house::RegisterDemoKinds(r);
+    std::vector<std::string> errors;
+    if (a.files.empty()) {
+        errors = hh::ValidateSceneList(a.scenes + "/scenes.json", r);
+    } else {
+        hh::ClipCache clips;
+        for (auto& f : a.files) {
+            auto s = hh::LoadSceneFile(f, 0, r, a.scenes, clips, &errors);
+            (void)s;
+        }
+    }
+    for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!errors.empty()) {
+        std::fprintf(stderr, "%zu error(s)\n", errors.size());
+        return 1;
+    }
+    std::printf("all scenes are valid\n");
+    return 0;
+}
+
+int Run(const Args& a) {
+    if (!a.headless) {
+        std::fprintf(stderr, "house run needs --headless (the window is `house play`)\n");
+        return 2;
+    }
+    hh::Script script;
+    if (!a.script.empty()) {
+        std::vector<std::string> errors;
+        if (!hh::ReadScript(a.script, &script, &errors)) {
+            for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+            return 2;
+        }
+    } else if (a.scene < 0) {
+        return Usage();
+    }
+    if (a.fresh && !a.dataDir.empty()) std::filesystem::remove_all(a.dataDir);
+    hh::DriverOptions o;
+    o.scenesFolder = a.scenes;
+    o.dataDir = a.dataDir.empty() ? hh::DataFolder() : a.dataDir;
+    o.fps = a.fps;
+    o.verbose = a.verbose;
+    o.quiet = false;
+    o.settings = LoadSettings(a.scenes);
+    house::RegisterDemoKinds(hh::Registry::Global());
+    hh::Driver d(o);
+    house::AttachGame(d);
+    for (auto& e : d.sceneListErrors()) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!d.sceneListErrors().empty()) return 1;
+
+    if (!a.script.empty()) {
+        hh::ScriptResult r = hh::RunScript(script, d, a.verbose);
+        if (!r.ok) {
+            std::fprintf(stderr, "%s\n", r.failure.c_str());
+            return 1;
+        }
+        std::printf("%s: %d lines passed\n", a.script.c_str(), r.linesRun);
+        return 0;
+    }
+    if (auto err = d.Load(a.scene); !err.empty()) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return 1;
+    }
+    d.Frames(a.frames - 1);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    std::string error;
+    if (!ParseArgs(argc, argv, &a, &error)) {
+        std::fprintf(stderr, "house: %s\n", error.c_str());
+        return Usage();
+    }
+    if (!a.dataDir.empty()) hh::SetDataFolderOverride(a.dataDir);
+    if (a.command == "components") return Components();
+    if (a.command == "validate") return Validate(a);
+    if (a.command == "run") return Run(a);
+    return Usage();
+}
