@@ -112,12 +112,12 @@ bool ParseScript(const std::string& text, const std::string& file, Script* out, 
     size_t before = errors->size();
     while (std::getline(in, raw)) {
         ++n;
-        // A '#' outside quotes starts a comment.
+        // A '#' outside quotes that starts a word begins a comment ("Door#Animation" does not).
         bool quoted = false;
         std::string s;
         for (size_t i = 0; i < raw.size(); ++i) {
             if (raw[i] == '"' && (i == 0 || raw[i - 1] != '\\')) quoted = !quoted;
-            if (raw[i] == '#' && !quoted) break;
+            if (raw[i] == '#' && !quoted && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) break;
             s += raw[i];
         }
         std::vector<std::string> words;

@@ -8,6 +8,7 @@
 //   expect field Bedroom/Cabinet#DrawerAnim5.isOpen3 true
 //
 // ParseScript() checks every line before anything runs (exit code 2 on a malformed script);
+// A `#` at the start of a word begins a comment, so "Door#Animation" is safe.
 // RunScript() stops at the first failing line with "FILE:LINE: expected ..., got ..." (exit 1).
 #pragma once
 
