@@ -1,9 +1,14 @@
 #include "platform/core/scene.h"
 
+#include <atomic>
+
 namespace hh {
 
 Scene::Scene(std::string name, std::string file, int index)
-    : name_(std::move(name)), file_(std::move(file)), index_(index) {}
+    : name_(std::move(name)), file_(std::move(file)), index_(index) {
+    static std::atomic<std::uint64_t> next{1};
+    serial_ = next++;
+}
 
 Scene::~Scene() = default;
 

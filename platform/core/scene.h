@@ -4,6 +4,7 @@
 // ("HUD/DoorPrompt") and never returns a dead object.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ public:
                     if (auto* t = dynamic_cast<T*>(c.get()); t && c->isAliveComponent()) out.push_back(t);
         return out;
     }
+    // Unique over the life of the program, so caches can tell scenes apart.
+    std::uint64_t serial() const { return serial_; }
     // Bumped whenever an object or component is added, destroyed or (de)activated.
     unsigned structureVersion() const { return structureVersion_; }
     void Touch() { ++structureVersion_; }
@@ -52,6 +55,7 @@ private:
     int index_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     unsigned structureVersion_ = 0;
+    std::uint64_t serial_;
 };
 
 }  // namespace hh
