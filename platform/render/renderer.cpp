@@ -1,0 +1,612 @@
+#include "platform/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/render/meshes.h"
+
+namespace hh::render {
+namespace {
+
+std::string GlErrorText(const char* what, GLenum code) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%s: GL error 0x%04X", what, static_cast<unsigned>(code));
+    return buf;
+}
+
+void SetError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+// Drains the GL error queue; returns the first error, or GL_NO_ERROR.
+GLenum TakeGlError() {
+    GLenum first = GL_NO_ERROR;
+    for (GLenum e; (e = glGetError()) != GL_NO_ERROR;)
+        if (first == GL_NO_ERROR) first = e;
+    return first;
+}
+
+// Puts the caller's framebuffer bindings back when the scope ends, so a window's default
+// framebuffer stays bound across our off-screen work.
+class FramebufferBindingGuard {
+public:
+    FramebufferBindingGuard() {
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_);
+    }
+    ~FramebufferBindingGuard() {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw_));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read_));
+    }
+    FramebufferBindingGuard(const FramebufferBindingGuard&) = delete;
+    FramebufferBindingGuard& operator=(const FramebufferBindingGuard&) = delete;
+
+private:
+    GLint draw_ = 0, read_ = 0;
+};
+
+// RGBA8 -> RGB8, four pixels per step through 32-bit words on little-endian machines.
+void DropAlpha(const uint8_t* rgba, uint8_t* rgb, size_t pixels) {
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 4 <= pixels; i += 4) {
+            uint32_t p[4];
+            std::memcpy(p, rgba + i * 4, 16);
+            uint32_t w[3] = {(p[0] & 0xFFFFFFu) | (p[1] << 24), ((p[1] >> 8) & 0xFFFFu) | (p[2] << 16),
+                             ((p[2] >> 16) & 0xFFu) | (p[3] << 8)};
+            std::memcpy(rgb + i * 3, w, 12);
+        }
+    }
+    for (; i < pixels; ++i) {
+        rgb[i * 3 + 0] = rgba[i * 4 + 0];
+        rgb[i * 3 + 1] = rgba[i * 4 + 1];
+        rgb[i * 3 + 2] = rgba[i * 4 + 2];
+    }
+}
+
+// Inverse transpose of the upper 3x3 of `m`, column-major, for transforming normals.
+std::array<float, 9> NormalMatrix(const Mat4& m) {
+    float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
+    float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
+    float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
+    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+    float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
+    float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
+    float det = a * A + b * B + c * C;
+    if (std::fabs(det) < 1e-12f) return {a, d, g, b, e, h, c, f, i};  // flat item: any normal will do
+    float s = 1.0f / det;
+    // inverse(M) = adj(M)/det with adj = cofactor^T, so inverse^T = cofactor/det. The cofactor
+    // matrix is [A B C; D E F; G H I] by rows; stored here by columns.
+    return {A * s, D * s, G * s, B * s, E * s, H * s, C * s, F * s, I * s};
+}
+
+float Determinant3(const Mat4& m) {
+    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+out vec3 vWorldPos;
+out vec3 vNormal;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Lights fall off as (1 - (d/range)^2)^2: smooth, and exactly zero at the range, so a light can be
+// dropped beyond its range without a visible seam.
+constexpr const char* kLitFragment = R"(
+#define MAX_LIGHTS 8
+in vec3 vWorldPos;
+in vec3 vNormal;
+uniform vec3 uColor;
+uniform int uEmissive;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uHeadlightColor;
+uniform float uHeadlightRange;
+uniform int uLightCount;
+uniform vec3 uLightPos[MAX_LIGHTS];
+uniform vec3 uLightColor[MAX_LIGHTS];
+uniform float uLightRange[MAX_LIGHTS];
+uniform vec3 uFogColor;
+uniform float uFogDistance;
+out vec4 fragColor;
+
+float Falloff(float d, float range) {
+    float x = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
+    return x * x;
+}
+
+void main() {
+    vec3 toCamera = uCameraPos - vWorldPos;
+    float cameraDistance = length(toCamera);
+    vec3 colour = uColor;
+    if (uEmissive == 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 light = uAmbient;
+        if (uHeadlightRange > 0.0) {
+            float facing = max(dot(n, toCamera / max(cameraDistance, 1e-4)), 0.0);
+            light += uHeadlightColor * facing * Falloff(cameraDistance, uHeadlightRange);
+        }
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 l = uLightPos[i] - vWorldPos;
+            float d = length(l);
+            light += uLightColor[i] * max(dot(n, l / max(d, 1e-4)), 0.0) * Falloff(d, uLightRange[i]);
+        }
+        colour *= light;
+    }
+    float fog = clamp(cameraDistance / uFogDistance, 0.0, 1.0);
+    fragColor = vec4(mix(colour, uFogColor, fog), 1.0);
+}
+)";
+
+constexpr const char* kLineVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aColor;
+uniform mat4 uViewProj;
+out vec3 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kLineFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+GLuint CompileShader(GLenum stage, const std::string& source, std::string* error) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        SetError(error, std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint LinkProgram(const std::string& header, const char* vertex, const char* fragment, std::string* error) {
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, header + vertex, error);
+    if (!vs) return 0;
+    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, header + fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        SetError(error, std::string("shader link: ") + log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+}  // namespace
+
+QualityLevel QualityFor(int level) {
+    static constexpr QualityLevel kLevels[kQualityLevelCount] = {
+        {"Low", 0, 2},
+        {"High", 4, 8},
+    };
+    return kLevels[std::clamp(level, 0, kQualityLevelCount - 1)];
+}
+
+Mat4 CameraViewMatrix(Vec3 eye, Quat rotation) {
+    // Rows of the world-to-eye rotation are the camera's axes in world space. GL eye space looks
+    // down -Z with +X right, so eye -Z is our forward and eye +X is the camera's right,
+    // which for a +Z forward and +Y up is -X (a half turn about Y, not a mirror).
+    Vec3 forward = rotation * Vec3{0, 0, 1};
+    Vec3 up = rotation * Vec3{0, 1, 0};
+    Vec3 right = rotation * Vec3{-1, 0, 0};
+    Mat4 v;
+    const Vec3 rows[3] = {right, up, -forward};
+    for (int r = 0; r < 3; ++r) {
+        v.at(r, 0) = rows[r].x;
+        v.at(r, 1) = rows[r].y;
+        v.at(r, 2) = rows[r].z;
+        v.at(r, 3) = -Dot(rows[r], eye);
+    }
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// RenderTarget
+
+RenderTarget::~RenderTarget() { Release(); }
+
+void RenderTarget::Release() {
+    GLuint fbos[2] = {resolveFbo_, msaaFbo_};
+    GLuint rbs[4] = {resolveColor_, resolveDepth_, msaaColor_, msaaDepth_};
+    if (resolveFbo_ || msaaFbo_) glDeleteFramebuffers(2, fbos);
+    if (resolveColor_ || resolveDepth_ || msaaColor_ || msaaDepth_) glDeleteRenderbuffers(4, rbs);
+    resolveFbo_ = resolveColor_ = resolveDepth_ = msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    width_ = height_ = samples_ = 0;
+    rendered_ = resolved_ = false;
+}
+
+bool RenderTarget::Resize(int width, int height, int samples, std::string* error) {
+    if (width <= 0 || height <= 0) {
+        SetError(error, "render target size " + std::to_string(width) + "x" + std::to_string(height) + " is not positive");
+        return false;
+    }
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = samples <= 1 ? 0 : std::min(samples, static_cast<int>(maxSamples));
+    if (samples == 1) samples = 0;
+    if (resolveFbo_ && width == width_ && height == height_ && samples == samples_) return true;
+
+    GLint maxSize = 0, maxViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    int limitW = std::min<int>(maxSize, maxViewport[0]), limitH = std::min<int>(maxSize, maxViewport[1]);
+    if (width > limitW || height > limitH) {
+        SetError(error, "render target size " + std::to_string(width) + "x" + std::to_string(height) +
+                            " exceeds the driver's limit of " + std::to_string(limitW) + "x" + std::to_string(limitH));
+        return false;
+    }
+
+    Release();
+    TakeGlError();
+    FramebufferBindingGuard guard;
+    GLint previousRb = 0;
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &previousRb);
+
+    auto makeRb = [&](GLenum format, int rbSamples) {
+        GLuint rb = 0;
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (rbSamples > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, rbSamples, format, width, height);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+        return rb;
+    };
+    auto makeFbo = [&](GLuint color, GLuint depth) {
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        return fbo;
+    };
+
+    // With MSAA the single-sample buffer only receives the resolved colour, so it needs no depth.
+    resolveColor_ = makeRb(GL_RGBA8, 0);
+    if (samples == 0) resolveDepth_ = makeRb(GL_DEPTH_COMPONENT24, 0);
+    resolveFbo_ = makeFbo(resolveColor_, resolveDepth_);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE && samples > 0) {
+        msaaColor_ = makeRb(GL_RGBA8, samples);
+        msaaDepth_ = makeRb(GL_DEPTH_COMPONENT24, samples);
+        msaaFbo_ = makeFbo(msaaColor_, msaaDepth_);
+        status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previousRb));
+    GLenum glError = TakeGlError();
+    if (status != GL_FRAMEBUFFER_COMPLETE || glError != GL_NO_ERROR) {
+        SetError(error, glError != GL_NO_ERROR ? GlErrorText("allocating render target", glError)
+                                               : GlErrorText("render target framebuffer incomplete", status));
+        Release();
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    samples_ = samples;
+    return true;
+}
+
+bool RenderTarget::Resolve() {
+    if (resolved_) return true;
+    FramebufferBindingGuard guard;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    resolved_ = TakeGlError() == GL_NO_ERROR;
+    return resolved_;
+}
+
+bool RenderTarget::ReadRgb(std::vector<uint8_t>& out, std::string* error) {
+    if (!rendered_) {
+        SetError(error, "nothing has been rendered into this target");
+        return false;
+    }
+    if (!Resolve()) {
+        SetError(error, "resolving the multisampled target failed");
+        return false;
+    }
+    FramebufferBindingGuard guard;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    return ReadFramebufferRgb(width_, height_, out, rgba_, error);
+}
+
+bool ReadFramebufferRgb(int width, int height, std::vector<uint8_t>& out, std::vector<uint8_t>& scratch,
+                        std::string* error) {
+    if (width <= 0 || height <= 0) {
+        SetError(error, "read-back size is not positive");
+        return false;
+    }
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (scratch.size() != pixels * 4) scratch.resize(pixels * 4);
+    TakeGlError();
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+    if (GLenum e = TakeGlError(); e != GL_NO_ERROR) {
+        SetError(error, GlErrorText("glReadPixels", e));
+        return false;
+    }
+    if (out.size() != pixels * 3) out.resize(pixels * 3);
+    DropAlpha(scratch.data(), out.data(), pixels);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Renderer
+
+struct Renderer::Impl {
+    GLuint litProgram = 0, lineProgram = 0;
+    struct {
+        GLint model, viewProj, normalMatrix, color, emissive, ambient, cameraPos, headlightColor, headlightRange,
+            lightCount, lightPos, lightColor, lightRange, fogColor, fogDistance;
+    } lit{};
+    GLint lineViewProj = -1;
+    std::array<GpuMesh, kPrimitiveCount> meshes{};
+    GLuint lineVao = 0, lineVbo = 0;
+    std::vector<float> lineScratch;       // interleaved position + colour, reused every frame
+    std::vector<uint32_t> lightOrder;     // reused every frame
+
+    ~Impl() {
+        for (GpuMesh& m : meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+        }
+        glDeleteVertexArrays(1, &lineVao);
+        glDeleteBuffers(1, &lineVbo);
+        glDeleteProgram(litProgram);
+        glDeleteProgram(lineProgram);
+    }
+};
+
+std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
+    const GLubyte* versionText = glGetString(GL_VERSION);
+    if (!versionText) {
+        SetError(error, "no OpenGL context is current");
+        return nullptr;
+    }
+    const bool gles = !epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if (version < (gles ? 30 : 33)) {
+        SetError(error, std::string("OpenGL 3.3 or OpenGL ES 3.0 needed, the context is ") +
+                            reinterpret_cast<const char*>(versionText));
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> r(new Renderer);
+    r->gles_ = gles;
+    r->impl_ = std::make_unique<Impl>();
+    Impl& im = *r->impl_;
+    TakeGlError();
+
+    const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                    : "#version 330 core\n";
+    im.litProgram = LinkProgram(header, kLitVertex, kLitFragment, error);
+    if (!im.litProgram) return nullptr;
+    im.lineProgram = LinkProgram(header, kLineVertex, kLineFragment, error);
+    if (!im.lineProgram) return nullptr;
+    auto loc = [&](const char* name) { return glGetUniformLocation(im.litProgram, name); };
+    im.lit = {loc("uModel"), loc("uViewProj"), loc("uNormalMatrix"), loc("uColor"), loc("uEmissive"),
+              loc("uAmbient"), loc("uCameraPos"), loc("uHeadlightColor"), loc("uHeadlightRange"),
+              loc("uLightCount"), loc("uLightPos"), loc("uLightColor"), loc("uLightRange"), loc("uFogColor"),
+              loc("uFogDistance")};
+    im.lineViewProj = glGetUniformLocation(im.lineProgram, "uViewProj");
+
+    for (int p = 0; p < kPrimitiveCount; ++p) {
+        MeshData data = BuildPrimitiveMesh(static_cast<Primitive>(p));
+        GpuMesh& m = im.meshes[p];
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+    }
+    glGenVertexArrays(1, &im.lineVao);
+    glBindVertexArray(im.lineVao);
+    glGenBuffers(1, &im.lineVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, im.lineVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    if (GLenum e = TakeGlError(); e != GL_NO_ERROR) {
+        SetError(error, GlErrorText("creating renderer resources", e));
+        return nullptr;
+    }
+    return r;
+}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarget* target, std::string* error) {
+    if (width <= 0 || height <= 0) {
+        SetError(error, "frame size " + std::to_string(width) + "x" + std::to_string(height) + " is not positive");
+        return false;
+    }
+    const CameraView& cam = frame.camera;
+    if (!(cam.fovY > 0 && cam.fovY < 180) || !(cam.nearClip > 0) || !(cam.farClip > cam.nearClip)) {
+        SetError(error, "camera needs 0 < fovY < 180 and 0 < nearClip < farClip");
+        return false;
+    }
+    const QualityLevel quality = QualityFor(frame.qualityLevel);
+    Impl& im = *impl_;
+    FramebufferBindingGuard guard;
+    TakeGlError();
+
+    if (target) {
+        if (!target->Resize(width, height, quality.msaaSamples, error)) return false;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->samples_ > 0 ? target->msaaFbo_ : target->resolveFbo_);
+    } else if (GLenum status = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
+        SetError(error, GlErrorText("the bound framebuffer cannot be drawn to", status));
+        return false;
+    }
+
+    // Other passes (a HUD, a window toolkit) may have left any of this state behind.
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const Mat4 viewProj = Mat4::Perspective(cam.fovY, aspect, cam.nearClip, cam.farClip) *
+                          CameraViewMatrix(cam.position, cam.rotation);
+
+    // Lights whose sphere of influence comes nearest the camera matter most to what is on screen.
+    im.lightOrder.clear();
+    for (uint32_t i = 0; i < frame.lights.size(); ++i)
+        if (frame.lights[i].range > 0 && frame.lights[i].intensity > 0) im.lightOrder.push_back(i);
+    const size_t lightCount = std::min<size_t>(im.lightOrder.size(), static_cast<size_t>(quality.maxPointLights));
+    auto reach = [&](uint32_t i) { return Length(frame.lights[i].position - cam.position) - frame.lights[i].range; };
+    std::partial_sort(im.lightOrder.begin(), im.lightOrder.begin() + static_cast<std::ptrdiff_t>(lightCount),
+                      im.lightOrder.end(), [&](uint32_t a, uint32_t b) { return reach(a) < reach(b); });
+    float lightPos[kMaxPointLights * 3], lightColor[kMaxPointLights * 3], lightRange[kMaxPointLights];
+    for (size_t k = 0; k < lightCount; ++k) {
+        const PointLight& l = frame.lights[im.lightOrder[k]];
+        lightPos[k * 3 + 0] = l.position.x;
+        lightPos[k * 3 + 1] = l.position.y;
+        lightPos[k * 3 + 2] = l.position.z;
+        lightColor[k * 3 + 0] = l.color.r * l.intensity;
+        lightColor[k * 3 + 1] = l.color.g * l.intensity;
+        lightColor[k * 3 + 2] = l.color.b * l.intensity;
+        lightRange[k] = l.range;
+    }
+
+    glUseProgram(im.litProgram);
+    const auto& u = im.lit;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m.data());
+    glUniform3f(u.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniform3f(u.cameraPos, cam.position.x, cam.position.y, cam.position.z);
+    glUniform3f(u.headlightColor, frame.headlight.r, frame.headlight.g, frame.headlight.b);
+    glUniform1f(u.headlightRange, std::max(frame.headlightRange, 0.0f));
+    glUniform1i(u.lightCount, static_cast<GLint>(lightCount));
+    if (lightCount > 0) {
+        glUniform3fv(u.lightPos, static_cast<GLsizei>(lightCount), lightPos);
+        glUniform3fv(u.lightColor, static_cast<GLsizei>(lightCount), lightColor);
+        glUniform1fv(u.lightRange, static_cast<GLsizei>(lightCount), lightRange);
+    }
+    glUniform3f(u.fogColor, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b);
+    glUniform1f(u.fogDistance, cam.farClip);
+
+    int boundMesh = -1;
+    for (const DrawItem& item : frame.items) {
+        const int p = static_cast<int>(item.primitive);
+        if (p < 0 || p >= kPrimitiveCount) continue;
+        if (p != boundMesh) {
+            glBindVertexArray(im.meshes[p].vao);
+            boundMesh = p;
+            // The plane is a single sheet, so it must show from both sides.
+            if (item.primitive == Primitive::Plane) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+        }
+        // A mirroring model matrix turns the winding inside out.
+        glFrontFace(Determinant3(item.model) < 0 ? GL_CW : GL_CCW);
+        const std::array<float, 9> nm = NormalMatrix(item.model);
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m.data());
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, nm.data());
+        glUniform3f(u.color, item.color.r, item.color.g, item.color.b);
+        glUniform1i(u.emissive, item.emissive ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, im.meshes[p].indexCount, GL_UNSIGNED_SHORT, nullptr);
+    }
+    glFrontFace(GL_CCW);
+
+    if (frame.drawDebug && !frame.debugLines.empty()) {
+        im.lineScratch.clear();
+        for (const DebugLine& l : frame.debugLines)
+            im.lineScratch.insert(im.lineScratch.end(), {l.from.x, l.from.y, l.from.z, l.color.r, l.color.g, l.color.b,
+                                                         l.to.x, l.to.y, l.to.z, l.color.r, l.color.g, l.color.b});
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(im.lineProgram);
+        glUniformMatrix4fv(im.lineViewProj, 1, GL_FALSE, viewProj.m.data());
+        glBindVertexArray(im.lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, im.lineVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.lineScratch.size() * sizeof(float)),
+                     im.lineScratch.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(frame.debugLines.size() * 2));
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glEnable(GL_DEPTH_TEST);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+
+    if (target) {
+        target->rendered_ = true;
+        target->resolved_ = target->samples_ == 0;
+    }
+    if (GLenum e = TakeGlError(); e != GL_NO_ERROR) {
+        SetError(error, GlErrorText("rendering the frame", e));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hh::render
