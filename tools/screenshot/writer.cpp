@@ -1,0 +1,265 @@
+#include "tools/screenshot/writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstring>
+#include <chrono>
+#include <span>
+#include <system_error>
+
+#include "tools/screenshot/encoders.h"
+
+namespace hh::shot {
+namespace {
+
+std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+// Writes all of `bytes`, riding out signals and short writes; false with errno in *err.
+bool WriteAll(int fd, std::span<const uint8_t> bytes, int* err) {
+    const uint8_t* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, std::min<size_t>(left, size_t{1} << 30));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            *err = errno;
+            return false;
+        }
+        if (n == 0) {  // no progress and no error: treat as a full device rather than spin
+            *err = ENOSPC;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+#if defined(__SSE2__)
+void StreamCopy(uint8_t* dst, const uint8_t* src, size_t n) {
+    size_t i = 0;
+    const size_t misalign = reinterpret_cast<uintptr_t>(dst) & 15;
+    if (misalign) {
+        i = std::min(n, 16 - misalign);
+        std::memcpy(dst, src, i);
+    }
+    for (; i + 64 <= n; i += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 48));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + 16), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + 32), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + 48), d);
+    }
+    std::memcpy(dst + i, src + i, n - i);
+    _mm_sfence();  // streaming stores are weakly ordered: publish them before the hand-off
+}
+#endif
+
+// Below this, streaming stores gain nothing over a cached copy.
+constexpr size_t kStreamCopyMinBytes = 256 * 1024;
+
+// Buffers kept for reuse beyond the jobs that can be pending at once are just freed.
+constexpr size_t kMinRecycledBytes = 64 * 1024;
+
+}  // namespace
+
+void CopyForWriter(std::span<const uint8_t> from, std::span<uint8_t> to) {
+    const size_t n = std::min(from.size(), to.size());
+#if defined(__SSE2__)
+    if (n >= kStreamCopyMinBytes) return StreamCopy(to.data(), from.data(), n);
+#endif
+    if (n) std::memcpy(to.data(), from.data(), n);
+}
+
+ScreenshotWriter::ScreenshotWriter(Options options) : options_(std::move(options)) {
+    options_.workers = std::clamp(options_.workers, 1, 16);
+    options_.maxInFlight = std::max(options_.maxInFlight, 1);
+    options_.maxNameTries = std::max(options_.maxNameTries, 1);
+    threads_.reserve(static_cast<size_t>(options_.workers));
+    for (int i = 0; i < options_.workers; ++i) threads_.emplace_back([this] { Run(); });
+}
+
+ScreenshotWriter::~ScreenshotWriter() {
+    WaitIdle();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    workAvailable_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+void ScreenshotWriter::Submit(Job job) {
+    std::unique_lock lock(mutex_);
+    if (inFlight_ >= options_.maxInFlight) {
+        const auto start = std::chrono::steady_clock::now();
+        slotFreed_.wait(lock, [&] { return inFlight_ < options_.maxInFlight; });
+        const int64_t waited = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now() - start).count();
+        stats_.longestSubmitWaitNs = std::max(stats_.longestSubmitWaitNs, waited);
+    }
+    ++inFlight_;
+    ++stats_.submitted;
+    stats_.peakInFlight = std::max(stats_.peakInFlight, inFlight_);
+    queue_.push_back(std::move(job));
+    lock.unlock();
+    workAvailable_.notify_one();
+}
+
+void ScreenshotWriter::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    slotFreed_.wait(lock, [&] { return inFlight_ == 0; });
+}
+
+std::vector<uint8_t> ScreenshotWriter::TakeBuffer(size_t size) {
+    std::vector<uint8_t> buffer;
+    {
+        std::lock_guard lock(mutex_);
+        // Same size first (no resize at all), else any that is big enough.
+        auto it = std::find_if(freeBuffers_.begin(), freeBuffers_.end(), [&](auto& b) { return b.size() == size; });
+        if (it == freeBuffers_.end())
+            it = std::find_if(freeBuffers_.begin(), freeBuffers_.end(), [&](auto& b) { return b.capacity() >= size; });
+        if (it != freeBuffers_.end()) {
+            buffer = std::move(*it);
+            freeBuffers_.erase(it);
+        }
+    }
+    buffer.resize(size);
+    return buffer;
+}
+
+void ScreenshotWriter::ReserveBuffers(int count, size_t size) {
+    const size_t limit = static_cast<size_t>(options_.maxInFlight) + 1;
+    for (int i = 0; i < count; ++i) {
+        {
+            std::lock_guard lock(mutex_);
+            if (freeBuffers_.size() >= limit) return;
+        }
+        std::vector<uint8_t> buffer(size);  // zero-filled: every page is touched here, not later
+        std::lock_guard lock(mutex_);
+        freeBuffers_.push_back(std::move(buffer));
+    }
+}
+
+std::vector<uint8_t> ScreenshotWriter::TakeBufferCopy(std::span<const uint8_t> pixels) {
+    std::vector<uint8_t> buffer = TakeBuffer(pixels.size());
+    CopyForWriter(pixels, buffer);
+    return buffer;
+}
+
+ScreenshotWriter::Stats ScreenshotWriter::GetStats() const {
+    std::lock_guard lock(mutex_);
+    return stats_;
+}
+
+void ScreenshotWriter::Log(bool warning, const std::string& line) {
+    if (options_.log) options_.log(warning, line);
+}
+
+void ScreenshotWriter::Run() {
+    std::vector<uint8_t> encoded;  // this worker's PNG/JPEG output, reused
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            workAvailable_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and nothing left
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        Process(job, encoded);
+        {
+            std::lock_guard lock(mutex_);
+            if (job.data.capacity() >= kMinRecycledBytes &&
+                freeBuffers_.size() < static_cast<size_t>(options_.maxInFlight) + 1)
+                freeBuffers_.push_back(std::move(job.data));
+            --inFlight_;
+        }
+        slotFreed_.notify_all();
+    }
+}
+
+void ScreenshotWriter::Process(Job& job, std::vector<uint8_t>& encoded) {
+    WriteResult result;
+    auto finish = [&] {
+        {
+            std::lock_guard logLock(logMutex_);
+            if (result.ok)
+                Log(false, "Wrote screenshot " + result.filename + " of size " + std::to_string(result.bytes));
+            else
+                Log(true, "Could not write screenshot " + result.filename + ": " + result.error);
+            if (job.onDone) job.onDone(result);
+        }
+        std::lock_guard lock(mutex_);
+        ++(result.ok ? stats_.written : stats_.failed);
+    };
+
+    // The name to report if we fail before any file is tried.
+    result.filename = job.nameFor ? job.nameFor(job.firstNumber) : job.filename;
+    if (job.nameFor) result.number = job.firstNumber;
+
+    std::span<const uint8_t> body = job.data;
+    std::span<const uint8_t> header = job.header;
+    if (job.encode != Job::None) {
+        std::string error;
+        const bool ok = job.encode == Job::Png
+                            ? EncodePng(job.width, job.height, job.data, encoded, &error)
+                            : EncodeJpeg(job.width, job.height, job.data, job.jpegQuality, encoded, &error);
+        if (!ok) {
+            result.error = error;
+            return finish();
+        }
+        body = encoded;
+    }
+
+    // Exclusive create: never overwrite, move on to the next number when a name is taken.
+    int fd = -1;
+    const int tries = job.nameFor ? options_.maxNameTries : 1;
+    for (int i = 0; i < tries; ++i) {
+        if (job.nameFor) {
+            result.number = job.firstNumber + i;
+            result.filename = job.nameFor(result.number);
+        }
+        if (result.filename.empty()) {
+            result.error = "empty file name";
+            return finish();
+        }
+        fd = ::open(result.filename.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) break;
+        if (errno != EEXIST || !job.nameFor) {
+            result.error = errno == EEXIST ? "file exists (screenshots never overwrite)" : ErrnoText(errno);
+            return finish();
+        }
+    }
+    if (fd < 0) {
+        result.error = "no free file name among " + std::to_string(tries) + " numbers from " +
+                       std::to_string(job.firstNumber);
+        return finish();
+    }
+
+    int err = 0;
+    bool ok = WriteAll(fd, header, &err) && WriteAll(fd, body, &err);
+    if (::close(fd) != 0 && ok) {  // late write-back errors (quota, network file systems) show here
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(result.filename.c_str());
+        result.error = ErrnoText(err);
+        return finish();
+    }
+    result.ok = true;
+    result.bytes = body.size();
+    finish();
+}
+
+}  // namespace hh::shot
