@@ -1,0 +1,59 @@
+// The fixture the threat tests share: the driver on the threats test scenes, and a few readers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/driver.h"
+#include "app/game_kinds.h"
+
+namespace house::testing {
+
+class ThreatScene : public ::testing::Test {
+protected:
+    static constexpr int kGhostHall = 1;
+    static constexpr int kMonsterWing = 2;
+
+    void Open(int index) {
+        AttachGame(d);
+        ASSERT_EQ(d.Load(index), "");
+    }
+    // A field or private state by "Path#Kind.name"; fails the test when it cannot be read.
+    std::string State(const std::string& ref) {
+        std::string err;
+        std::string v = d.Field(ref, &err);
+        EXPECT_EQ(err, "") << ref;
+        return v;
+    }
+    hh::GameObject* Object(const std::string& path) {
+        hh::GameObject* o = d.Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o;
+    }
+    // Places a body at once, without stepping a frame (Teleport steps one).
+    void Put(const std::string& path, hh::Vec3 p) { Object(path)->SetPosition(p); }
+    // One frame of exactly one physics step.
+    void Step() { d.runtime().Step(d.runtime().fixedDeltaTime()); }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) Step();
+    }
+    bool Shown(const std::string& path) {
+        hh::GameObject* o = d.Find(path);
+        return o && o->activeInHierarchy();
+    }
+    bool Alive(const std::string& path) {
+        hh::GameObject* o = d.Find(path);
+        return o && o->isAlive();
+    }
+
+    static hh::DriverOptions Options() {
+        hh::DriverOptions o;
+        o.scenesFolder = "tests/scenes/threats";
+        return o;
+    }
+
+    hh::Driver d{Options()};
+};
+
+}  // namespace house::testing
