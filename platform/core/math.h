@@ -1,6 +1,7 @@
 // Small vector math shared by every platform piece.
 //
-// Conventions: +Y up; an object's forward axis is its rotation applied to +Z
+// Conventions: +Y up, +X right, +Z forward (left-handed, so a positive yaw turns right);
+// an object's forward axis is its rotation applied to +Z
 // (forward = rotation * (0,0,1)), like the scene files' "forward axis". Euler angles are degrees,
 // applied in the order Z, then X, then Y (roll, pitch, yaw), so yaw turns about world up.
 // Matrices are column-major 4x4 (m[col*4+row]), as OpenGL expects.
@@ -126,11 +127,12 @@ struct Mat4 {
     }
     // View matrix of a camera at `eye` with rotation `q` looking along q * +Z.
     static Mat4 View(Vec3 eye, Quat q) {
-        // Camera space looks down -Z in OpenGL; our forward is +Z, so flip X and Z.
+        // Camera space looks down -Z in OpenGL with +X right; our forward is +Z and +X stays on
+        // the right, so only Z flips (the view is a mirror: renderers flip triangle winding).
         Quat inv = q.Conjugate();
         Mat4 rot = TRS({}, inv, {1, 1, 1});
         Mat4 flip;
-        flip.m = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
+        flip.m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
         Mat4 tr = TRS(-eye, {}, {1, 1, 1});
         return flip * rot * tr;
     }

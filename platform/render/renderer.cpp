@@ -233,11 +233,11 @@ QualityLevel QualityFor(int level) {
 
 Mat4 CameraViewMatrix(Vec3 eye, Quat rotation) {
     // Rows of the world-to-eye rotation are the camera's axes in world space. GL eye space looks
-    // down -Z with +X right, so eye -Z is our forward and eye +X is the camera's right,
-    // which for a +Z forward and +Y up is -X (a half turn about Y, not a mirror).
+    // down -Z with +X right. Our world keeps +X on the right of a camera looking along +Z with
+    // +Y up (a positive yaw turns right), so the view is a mirror and triangle winding flips.
     Vec3 forward = rotation * Vec3{0, 0, 1};
     Vec3 up = rotation * Vec3{0, 1, 0};
-    Vec3 right = rotation * Vec3{-1, 0, 0};
+    Vec3 right = rotation * Vec3{1, 0, 0};
     Mat4 v;
     const Vec3 rows[3] = {right, up, -forward};
     for (int r = 0; r < 3; ++r) {
@@ -568,8 +568,8 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
             // The plane is a single sheet, so it must show from both sides.
             if (item.primitive == Primitive::Plane) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
         }
-        // A mirroring model matrix turns the winding inside out.
-        glFrontFace(Determinant3(item.model) < 0 ? GL_CW : GL_CCW);
+        // The view mirrors (see CameraViewMatrix); a mirroring model matrix mirrors back.
+        glFrontFace(Determinant3(item.model) < 0 ? GL_CCW : GL_CW);
         const std::array<float, 9> nm = NormalMatrix(item.model);
         glUniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m.data());
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, nm.data());

@@ -99,8 +99,8 @@ TEST(CameraViewMatrix, MapsForwardToMinusZAndUpToPlusY) {
         EXPECT_NEAR(ahead.x, 0, 1e-4f); EXPECT_NEAR(ahead.y, 0, 1e-4f); EXPECT_NEAR(ahead.z, -3, 1e-4f);
         Vec3 above = ToEye(c.eye, q, c.eye + q * Vec3{0, 1, 0} * 2.0f);
         EXPECT_NEAR(above.x, 0, 1e-4f); EXPECT_NEAR(above.y, 2, 1e-4f); EXPECT_NEAR(above.z, 0, 1e-4f);
-        // Right-handed: looking along +Z with +Y up, -X is on the right.
-        Vec3 right = ToEye(c.eye, q, c.eye + q * Vec3{-1, 0, 0});
+        // Looking along +Z with +Y up, +X is on the right.
+        Vec3 right = ToEye(c.eye, q, c.eye + q * Vec3{1, 0, 0});
         EXPECT_NEAR(right.x, 1, 1e-4f);
         // The shared math's view matrix agrees.
         Mat4 mine = CameraViewMatrix(c.eye, q), shared = Mat4::View(c.eye, q);

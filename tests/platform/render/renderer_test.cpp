@@ -110,9 +110,9 @@ TEST_P(RenderTest, CameraSeesAlongItsRotatedForward) {
 
 TEST_P(RenderTest, ReadBackIsBottomRowFirstAndNotMirrored) {
     // Something only above the view axis, and only on the camera's right, which for a +Z
-    // forward and +Y up is world -X.
+    // forward and +Y up is world +X.
     FrameDesc f = BaseFrame();
-    f.items.push_back(Box({-1.2f, 1.0f, 4}, {1, 1, 1}, {1, 0, 0}));
+    f.items.push_back(Box({1.2f, 1.0f, 4}, {1, 1, 1}, {1, 0, 0}));
     const Image img = Draw(f);
     const Rgb clear = ToRgb8(f.clearColor);
     int redTopRight = 0;
@@ -275,8 +275,8 @@ TEST_P(RenderTest, AnySizeReadsBackTightlyPacked) {
             FrameDesc f = BaseFrame();
             f.qualityLevel = quality;
             f.camera.farClip = 1000;
-            f.items.push_back(Box({50, 0, 1}, {100, 100, 0.1f}, {1, 0, 0}, true));   // world +X: screen left
-            f.items.push_back(Box({-50, 0, 1}, {100, 100, 0.1f}, {0, 0, 1}, true));
+            f.items.push_back(Box({-50, 0, 1}, {100, 100, 0.1f}, {1, 0, 0}, true));  // world -X: screen left
+            f.items.push_back(Box({50, 0, 1}, {100, 100, 0.1f}, {0, 0, 1}, true));
             std::vector<uint8_t> out(5, 0xAB);  // wrong size on purpose
             std::string error;
             ASSERT_TRUE(renderer_->Render(f, s.w, s.h, target_.get(), &error)) << error;
