@@ -19,6 +19,7 @@ void Animation::Play(const std::string& clip) {
     }
     playing_ = &it->second;
     t_ = 0;
+    startTime_ = Time::time();
     lastPlayed_ = clip;
     ++playCount_;
     Sample();
@@ -109,7 +110,11 @@ void AnimationSystem::LatePhase() {
     Runtime* rt = Runtime::current();
     if (!rt || !rt->scene()) return;
     float dt = rt->deltaTime();
-    for (Animation* a : rt->scene()->FindAll<Animation>()) a->Advance(dt);
+    double now = rt->time();
+    // A clip started during this frame has had no game time yet: game time already counts the
+    // whole frame before any callback runs, so it starts advancing from the next frame.
+    for (Animation* a : rt->scene()->FindAll<Animation>())
+        a->Advance(std::min(dt, static_cast<float>(std::max(0.0, now - a->startTime_))));
 }
 
 }  // namespace hh

@@ -36,7 +36,8 @@ public:
     HH_KIND(Animation)
     std::map<std::string, AnimationClip> clips;
 
-    // Starts the named clip from its beginning; an unknown name warns once and does nothing.
+    // Starts the named clip from its beginning (game time counts from this call); an unknown
+    // name warns once and does nothing.
     void Play(const std::string& clip);
     bool isPlaying() const { return playing_ != nullptr; }
     // The last clip Play() started ("" before any).
@@ -49,8 +50,10 @@ public:
     static void Describe(KindBuilder<Animation>& k);
 
 private:
+    friend class AnimationSystem;
     const AnimationClip* playing_ = nullptr;
     float t_ = 0;
+    double startTime_ = 0;  // game time of the last Play
     std::string lastPlayed_;
     int playCount_ = 0;
     std::vector<std::string> warned_;

@@ -86,8 +86,10 @@ AudioClip* ClipCache::Load(const std::string& folder, const std::string& rel, st
         *error = "the clip path \"" + rel + "\" must stay inside the scenes folder";
         return nullptr;
     }
-    if (auto it = clips_.find(rel); it != clips_.end()) return it->second.get();
-    std::ifstream in(folder + "/" + rel, std::ios::binary);
+    // Keyed by the full path: one runtime may read scenes from more than one folder.
+    const std::string full = folder + "/" + rel;
+    if (auto it = clips_.find(full); it != clips_.end()) return it->second.get();
+    std::ifstream in(full, std::ios::binary);
     if (!in) {
         *error = "no audio file \"" + rel + "\" under " + folder;
         return nullptr;
@@ -101,7 +103,7 @@ AudioClip* ClipCache::Load(const std::string& folder, const std::string& rel, st
     }
     clip->name = rel;
     AudioClip* raw = clip.get();
-    clips_[rel] = std::move(clip);
+    clips_[full] = std::move(clip);
     return raw;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 
 namespace hh {
@@ -29,6 +30,9 @@ void GameObject::SetActive(bool value) {
     if (!alive_ || activeSelf_ == value) return;
     activeSelf_ = value;
     if (scene_) scene_->Touch();
+    // Routines end with their owner's activity and do not come back when it returns.
+    if (!value)
+        if (Runtime* rt = Runtime::current()) rt->EndRoutinesOfInactiveOwners();
 }
 
 void GameObject::SetLocalPosition(Vec3 p) {

@@ -110,13 +110,20 @@ std::string SetBool(bool& out, const nlohmann::json& v) {
     return "";
 }
 std::string SetInt(int& out, const nlohmann::json& v) {
+    // Checked first: is_number_integer() also holds for unsigned values, whose get<long long>()
+    // wraps (18446744073709551615 would read as -1).
+    if (v.is_number_unsigned()) {
+        auto u = v.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(INT32_MAX)) return "the integer is out of range";
+        out = int(u);
+        return "";
+    }
     if (v.is_number_integer()) {
         auto i = v.get<long long>();
         if (i < INT32_MIN || i > INT32_MAX) return "the integer is out of range";
         out = int(i);
         return "";
     }
-    if (v.is_number_unsigned()) return "the integer is out of range";
     return "expected an integer, got " + TypeOfJson(v);
 }
 std::string SetFloat(float& out, const nlohmann::json& v) {

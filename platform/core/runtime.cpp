@@ -1,7 +1,9 @@
 #include "platform/core/runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/registry.h"
@@ -59,9 +61,10 @@ void Runtime::SetSceneList(std::vector<std::string> files) { sceneList_ = std::m
 
 bool Runtime::LoadScene(int index) {
     if (index < 0 || index >= static_cast<int>(sceneList_.size())) {
+        std::string range = sceneList_.empty() ? ""
+                                               : " (indices 0 to " + std::to_string(sceneList_.size() - 1) + ")";
         Log::Warning("cannot load scene index " + std::to_string(index) + ": the scene list has " +
-                     std::to_string(sceneList_.size()) + " scenes (indices 0 to " +
-                     std::to_string(static_cast<int>(sceneList_.size()) - 1) + "); staying in the current scene");
+                     std::to_string(sceneList_.size()) + " scenes" + range + "; staying in the current scene");
         return false;
     }
     pendingLoad_ = index;
@@ -88,6 +91,12 @@ void Runtime::ApplyPendingLoad() {
     if (pendingLoad_ < 0) return;
     int index = pendingLoad_;
     pendingLoad_ = -1;
+    // The list may have been replaced since the request.
+    if (index >= static_cast<int>(sceneList_.size())) {
+        Log::Warning("cannot load scene index " + std::to_string(index) + ": the scene list now has " +
+                     std::to_string(sceneList_.size()) + " scenes; staying in the current scene");
+        return;
+    }
     std::vector<std::string> errors;
     std::string path = options_.scenesFolder + "/" + sceneList_[index];
     auto built = LoadSceneFile(path, index, *registry_, options_.scenesFolder, clips_, &errors);
@@ -104,14 +113,21 @@ void Runtime::UnloadScene() {
     if (!scene_) return;
     // Routines first: their frames may refer to components.
     routines_.clear();
+    // Every component is dead before any OnDestroy runs, as with Destroy(): a hook that starts
+    // a routine (on itself or on another component of the ending scene) starts nothing.
+    std::vector<Component*> ending;
     for (auto& o : scene_->objects())
         for (auto& c : o->components())
             if (c->alive_) {
-                ++callbackDepth_;
-                c->OnDestroy();
-                --callbackDepth_;
                 c->alive_ = false;
+                ending.push_back(c.get());
             }
+    for (Component* c : ending) {
+        ++callbackDepth_;
+        c->OnDestroy();
+        --callbackDepth_;
+    }
+    routines_.clear();
     for (auto& s : systems_) s->SceneUnloading(*scene_);
     destroyObjects_.clear();
     destroyComponents_.clear();
@@ -122,23 +138,27 @@ void Runtime::UnloadScene() {
 
 void Runtime::Step(float frameSeconds) {
     SetCurrent();
-    if (frameSeconds < 0) frameSeconds = 0;
+    // A clock hiccup (negative, NaN, infinite) counts as no time at all.
+    if (!(frameSeconds >= 0) || !std::isfinite(frameSeconds)) frameSeconds = 0;
     ++frame_;
     unscaledDelta_ = frameSeconds;
 
     ApplyPendingLoad();  // 1
-    deltaTime_ = frameSeconds * timeScale_;
-    scaledTime_ += deltaTime_;
+    // The frame's scaled time is fixed here: a time scale set during the frame (a pause in a
+    // Start or a physics step) applies from the next frame, so deltaTime always matches time().
+    const float frameDelta = frameSeconds * timeScale_;
+    deltaTime_ = frameDelta;
+    scaledTime_ += frameDelta;
 
     if (scene_) {
         StartComponents();  // 2
 
-        // 3: physics. Time scale 0 runs no step and keeps nothing owed.
+        // 3: physics. Time scale 0 runs no step, including the rest of a frame paused mid-way.
         if (timeScale_ > 0) {
-            accumulator_ += deltaTime_;
+            accumulator_ += frameDelta;
             int steps = 0;
-            float frameDelta = deltaTime_;
-            while (accumulator_ + kWaitEpsilon >= options_.fixedStep && steps < options_.maxStepsPerFrame) {
+            while (timeScale_ > 0 && accumulator_ + kWaitEpsilon >= options_.fixedStep &&
+                   steps < options_.maxStepsPerFrame) {
                 accumulator_ -= options_.fixedStep;
                 ++steps;
                 inPhysics_ = true;
@@ -151,7 +171,7 @@ void Runtime::Step(float frameSeconds) {
             if (steps == options_.maxStepsPerFrame) accumulator_ = std::min(accumulator_, double(options_.fixedStep));
             if (accumulator_ < 0) accumulator_ = 0;
         }
-        deltaTime_ = frameSeconds * timeScale_;
+        deltaTime_ = frameDelta;
 
         for (auto& s : systems_) s->InputPhase();  // 4
 
@@ -174,10 +194,11 @@ void Runtime::StartComponents() {
     // A Start may activate further objects; they start in this pass too, in scene order.
     for (size_t i = 0; i < scene_->objects().size(); ++i) {
         GameObject* o = scene_->objects()[i].get();
-        if (!o->activeInHierarchy()) continue;
         for (size_t j = 0; j < o->components().size(); ++j) {
             Component* c = o->components()[j].get();
-            if (c->started_ || !c->alive_) continue;
+            // Checked per component: an earlier Start may have deactivated this very object, and
+            // a component whose Start did not run must not count as started.
+            if (c->started_ || !c->alive_ || !o->activeInHierarchy()) continue;
             c->started_ = true;
             Invoke(c, [c] { c->Start(); });
         }
@@ -188,24 +209,31 @@ bool Runtime::RoutineOwnerGone(const Component* owner) const {
     return !owner->isAliveComponent() || !owner->gameObject()->activeInHierarchy();
 }
 
+void Runtime::EndRoutinesOfInactiveOwners() {
+    // Marked now, freed in the routine phase: the routine calling this may be the one running.
+    for (auto& r : routines_)
+        if (RoutineOwnerGone(r.owner)) r.ended = true;
+}
+
 void Runtime::RunRoutines() {
     // Routines started during this pass have already run their first step; their waits
     // cannot end in this frame, so walking by index over the growing list is safe.
     for (size_t i = 0; i < routines_.size(); ++i) {
         auto& r = routines_[i];
-        if (r.routine.done() || RoutineOwnerGone(r.owner)) continue;
+        if (r.ended || r.routine.done() || RoutineOwnerGone(r.owner)) continue;
         auto& p = r.routine.handle().promise();
         if (frame_ < p.resumeFrame || scaledTime_ + kWaitEpsilon < p.resumeTime) continue;
         Routine::Handle h = r.routine.handle();
         Invoke(r.owner, [h] { h.resume(); });
     }
-    std::erase_if(routines_, [this](RunningRoutine& r) { return r.routine.done() || RoutineOwnerGone(r.owner); });
+    std::erase_if(routines_,
+                  [this](RunningRoutine& r) { return r.ended || r.routine.done() || RoutineOwnerGone(r.owner); });
 }
 
 void Runtime::StartRoutine(Component* owner, Routine r) {
     if (!r.valid() || !owner || RoutineOwnerGone(owner)) return;
     Routine::Handle h = r.handle();
-    routines_.push_back({owner, std::move(r)});
+    routines_.push_back({owner, std::move(r), false});
     // The first step runs inside the caller's callback.
     ++callbackDepth_;
     h.resume();
@@ -243,24 +271,24 @@ void Runtime::FlushDestroys() {
         auto comps = std::move(destroyComponents_);
         destroyObjects_.clear();
         destroyComponents_.clear();
-        // Collect what dies, then tell each component once.
+        // Collect what dies, parents before children, then tell each component once, in that order.
         std::vector<Component*> dying;
+        std::set<const Component*> seen;
+        auto add = [&](Component* c) {
+            if (c->alive_ && seen.insert(c).second) dying.push_back(c);
+        };
         std::function<void(GameObject*)> collect = [&](GameObject* o) {
             if (!o->isAlive()) return;
-            for (auto& c : o->components())
-                if (c->alive_) dying.push_back(c.get());
+            for (auto& c : o->components()) add(c.get());
             for (GameObject* ch : o->children()) collect(ch);
         };
         for (GameObject* o : objects) collect(o);
-        for (Component* c : comps)
-            if (c->alive_) dying.push_back(c);
+        for (Component* c : comps) add(c);
         for (GameObject* o : objects) o->MarkDead();
         for (Component* c : comps) {
             c->alive_ = false;
             if (auto* s = c->gameObject()->scene()) s->Touch();
         }
-        std::sort(dying.begin(), dying.end());
-        dying.erase(std::unique(dying.begin(), dying.end()), dying.end());
         for (Component* c : dying) {
             ++callbackDepth_;
             c->OnDestroy();
@@ -324,7 +352,11 @@ void SetLevel(int level) {
 }
 }  // namespace Quality
 
-Prefs& PrefsStore() { return gCurrent->prefs(); }
+Prefs& PrefsStore() {
+    if (gCurrent) return gCurrent->prefs();
+    static Prefs detached;  // in memory: code run without a runtime (tools) must not crash
+    return detached;
+}
 
 namespace Input {
 static InputState gNoInput;

@@ -86,7 +86,11 @@ public:
 
     // --- Time ---------------------------------------------------------------------------------
     float timeScale() const { return timeScale_; }
-    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    // Negative scales count as 0; NaN and infinity are ignored.
+    void SetTimeScale(float s) {
+        if (s < 0) s = 0;
+        if (s == s && s <= 3.0e38f) timeScale_ = s;
+    }
     float deltaTime() const { return deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDelta_; }
     float fixedDeltaTime() const { return options_.fixedStep; }
@@ -126,12 +130,15 @@ public:
     void RequestDestroy(GameObject* o);
     void RequestDestroy(Component* c);
     void StartRoutine(Component* owner, Routine r);
+    // Ends the routines whose owner is no longer active (called when an object is deactivated).
+    void EndRoutinesOfInactiveOwners();
     size_t routineCount() const { return routines_.size(); }
 
 private:
     struct RunningRoutine {
         Component* owner;
         Routine routine;
+        bool ended;  // its owner went inactive: never resumed again, freed in the routine phase
     };
     void ApplyPendingLoad();
     void UnloadScene();

@@ -136,11 +136,28 @@ private:
 
     void Error(const std::string& objectPath, const std::string& msg) {
         ++errorCount_;
-        errors_->push_back(label_ + ": " + (objectPath.empty() ? "" : objectPath + ": ") + msg);
+        errors_->push_back(OneLine(label_ + ": " + (objectPath.empty() ? "" : objectPath + ": ") + msg));
+    }
+    // Names and keys come from the file and may hold control characters; an error stays one line.
+    static std::string OneLine(const std::string& s) {
+        std::string out;
+        for (char ch : s) {
+            if (ch == '\n') out += "\\n";
+            else if (ch == '\r') out += "\\r";
+            else if (ch == '\t') out += "\\t";
+            else if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) out += '?';
+            else out += ch;
+        }
+        return out;
     }
 
-    void BuildObject(const json& o, GameObject* parent, const std::string& parentPath) {
+    void BuildObject(const json& o, GameObject* parent, const std::string& parentPath, int depth = 0) {
         std::string where = parentPath.empty() ? "(root)" : parentPath;
+        // Bounded so that a hostile file cannot exhaust the stack here or in path lookups later.
+        if (depth >= kMaxDepth) {
+            Error(where, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+            return;
+        }
         if (!o.is_object()) {
             Error(where, "each entry of \"objects\" / \"children\" must be a JSON object");
             return;
@@ -208,7 +225,7 @@ private:
         if (o.contains("children")) {
             if (!o["children"].is_array()) Error(path, "\"children\" must be an array");
             else
-                for (auto& ch : o["children"]) BuildObject(ch, obj, path);
+                for (auto& ch : o["children"]) BuildObject(ch, obj, path, depth + 1);
         }
     }
 
@@ -246,6 +263,7 @@ private:
         }
     }
 
+    static constexpr int kMaxDepth = 64;
     std::string label_;
     const Registry& registry_;
     std::string folder_;

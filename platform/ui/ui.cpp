@@ -14,8 +14,12 @@ namespace {
 std::string ParseSize(WidgetRect& r, const nlohmann::json& v) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
         return "expected [width, height] in canvas pixels";
-    r.size = {v[0].get<float>(), v[1].get<float>()};
-    if (!(r.size.x >= 0 && r.size.y >= 0)) return "width and height must not be negative";
+    // Through SetFloat: a huge number would otherwise become an infinite, screen-covering widget.
+    Vec2 size;
+    if (auto e = detail::SetFloat(size.x, v[0]); !e.empty()) return "width: " + e;
+    if (auto e = detail::SetFloat(size.y, v[1]); !e.empty()) return "height: " + e;
+    if (!(size.x >= 0 && size.y >= 0)) return "width and height must not be negative";
+    r.size = size;
     return "";
 }
 
@@ -73,12 +77,14 @@ void Button::Click() {
     // Copy: a handler may destroy this button, which must not cut the list short.
     auto bindings = onClick;
     for (auto& b : bindings) {
-        if (!b.target->isAliveComponent()) continue;
+        if (!b.target || !b.handler || !b.handler->call || !b.target->isAliveComponent()) continue;
         Component* target = b.target;
         const HandlerInfo* h = b.handler;
-        rt->InvokeRaw([target, h] {
+        auto call = [target, h] {
             if (target->isAliveComponent()) h->call(*target);
-        });
+        };
+        if (rt) rt->InvokeRaw(call);
+        else call();
     }
 }
 
@@ -132,10 +138,12 @@ float Slider::Clamp(float v) const {
 }
 
 void Slider::SetValue(float v) {
+    if (!isAliveComponent() || !(v == v)) return;  // a dead slider, or NaN: nothing changes
     v = Clamp(v);
     if (v == value_) return;
     value_ = v;
-    if (onValueChanged.target && onValueChanged.target->isAliveComponent()) {
+    if (onValueChanged.target && onValueChanged.handler && onValueChanged.handler->callFloat &&
+        onValueChanged.target->isAliveComponent()) {
         Component* target = onValueChanged.target;
         const HandlerInfo* h = onValueChanged.handler;
         Runtime* rt = Runtime::current();
@@ -147,7 +155,9 @@ void Slider::SetValue(float v) {
     }
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }
+void Slider::SetValueWithoutNotify(float v) {
+    if (v == v) value_ = Clamp(v);
+}
 
 void Slider::OnPointerDown(const Pointer& p) {
     if (!interactable) return;

@@ -110,7 +110,7 @@ public:
     HandlerBinding onValueChanged;
 
     float value() const { return value_; }
-    // Clamps, and calls onValueChanged when the value changes.
+    // Clamps, and calls onValueChanged when the value changes; NaN, or a dead slider, changes nothing.
     void SetValue(float v);
     // Sets the value without calling anyone (scene data's starting value).
     void SetValueWithoutNotify(float v);
