@@ -1,0 +1,75 @@
+#include "game/menus/pause.h"
+
+#include "platform/core/runtime.h"
+#include "platform/io/prefs.h"
+
+namespace house {
+
+void Pause::Describe(hh::KindBuilder<Pause>& k) {
+    k.field("Canvas", &Pause::Canvas)
+        .field("OptionButton", &Pause::OptionButton)
+        .state("isPaused", &Pause::isPaused)
+        .field("MoveButtons", &Pause::MoveButtons)
+        .field("UI", &Pause::UI)
+        .handler("OnButtonPress", &Pause::OnButtonPress)
+        .handler("OnButtonPressOptions", &Pause::OnButtonPressOptions)
+        .handler("OnButtonPressMove", &Pause::OnButtonPressMove)
+        .handler("OnButtonPressMoveBack", &Pause::OnButtonPressMoveBack)
+        .handler("OnButtonPressTry", &Pause::OnButtonPressTry)
+        .handler("OnButtonPressMainMenu", &Pause::OnButtonPressMainMenu)
+        .handler("OnButtonPressFinish", &Pause::OnButtonPressFinish);
+}
+
+void Pause::Start() {
+    isPaused = false;
+    hh::Time::SetTimeScale(1);
+}
+
+void Pause::OnButtonPress() {
+    if (!isPaused) {
+        hh::Time::SetTimeScale(0);
+        Canvas->SetActive(true);
+        isPaused = true;
+    } else {
+        hh::Time::SetTimeScale(1);
+        Canvas->SetActive(false);
+        isPaused = false;
+    }
+}
+
+void Pause::OnButtonPressOptions() {
+    Canvas->SetActive(false);
+    OptionButton->SetActive(true);
+}
+
+void Pause::OnButtonPressMove() {
+    OptionButton->SetActive(false);
+    MoveButtons->SetActive(true);
+    UI->SetActive(false);
+}
+
+void Pause::OnButtonPressMoveBack() {
+    MoveButtons->SetActive(false);
+    OptionButton->SetActive(true);
+    UI->SetActive(true);
+}
+
+void Pause::OnButtonPressTry() {
+    hh::Time::SetTimeScale(1);
+    hh::Scenes::LoadScene(hh::Scenes::ActiveIndex());
+}
+
+void Pause::OnButtonPressMainMenu() {
+    hh::Time::SetTimeScale(1);
+    hh::Scenes::LoadScene(0);
+}
+
+void Pause::OnButtonPressFinish() {
+    hh::PrefsStore().SetInt("Level", 0);
+    // Finish can be pressed while paused; the main menu's routines count game time, so a menu
+    // that opened at time scale 0 would never start play.
+    hh::Time::SetTimeScale(1);
+    hh::Scenes::LoadScene(0);
+}
+
+}  // namespace house

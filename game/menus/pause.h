@@ -1,0 +1,36 @@
+// Pause: the pause button and the panels behind it (options, layout editor), try again, main
+// menu and finish.
+//
+// Pausing sets the time scale to 0 and shows `Canvas`; every way out of the scene sets it back
+// to 1 before loading, so the next scene's timed routines run.
+#pragma once
+
+#include "platform/core/registry.h"
+
+namespace house {
+
+class Pause : public hh::Component {
+public:
+    HH_KIND(Pause)
+
+    hh::GameObject* Canvas = nullptr;        // the pause panel
+    hh::GameObject* OptionButton = nullptr;  // the options panel
+    hh::GameObject* MoveButtons = nullptr;   // the layout editor panel
+    hh::GameObject* UI = nullptr;            // hidden while the layout editor is open
+
+    void Start() override;
+
+    void OnButtonPress();
+    void OnButtonPressOptions();
+    void OnButtonPressMove();
+    void OnButtonPressMoveBack();
+    void OnButtonPressTry();
+    void OnButtonPressMainMenu();
+    void OnButtonPressFinish();
+    static void Describe(hh::KindBuilder<Pause>& k);
+
+private:
+    bool isPaused = false;
+};
+
+}  // namespace house
