@@ -311,5 +311,233 @@ expect scene 2
     return sc
 
 
+
+
+def hinge_south(x_wall, z_gap, width=1.2):
+    """Hinge and yaw of a door in a wall along Z (at x_wall) whose leaf runs north from the hinge."""
+    return (x_wall, 0, z_gap - width / 2), -90
+
+
+# --------------------------------------------------------------------------------------------
+# 2: the dining room and the kitchen
+# --------------------------------------------------------------------------------------------
+
+def level2():
+    sc = Scene(2, "02_kitchen.json", "The kitchen")
+    sc.summary = ("the ghost clears the chairs from the kitchen door; the fuse in the microwave goes into "
+                  "the fuse box, which raises the cellar shutter; the cellar door moves on")
+    hud = gameplay(sc, spawn=(1.5, 0.9, 1.0), yaw=45)
+    w = sc.add(O("House"))
+    din = room(w, "Dining", 0, 0, 8, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=(0.4, 0.33, 0.3))
+    block(din, "Table", (3.5, 0.4, 3), (2.4, 0.8, 1.2), DARKWOOD)
+    chairs = block(din, "Chairs", (8, 0.6, 3), (0.6, 1.2, 1.2), WOOD)
+    ghost = din.add(O("Ghost", pos=(0.8, 1.5, 5.2), active=False))
+    block(ghost, "Sheet", (0, 0, 0), (0.6, 1.6, 0.6), (0.8, 0.85, 0.9), solid=False, prim="capsule")
+    din.add(O("GhostEnd", pos=(7.2, 1.5, 5.2)))
+    gz = trigger(din, "GhostZone", (4, 1.1, 1.2), (3, 2.2, 2))
+    gz.c("Ghost", ghost=ghost.path, target="House/Dining/GhostEnd", Trigger=chairs.path, speed=2.0)
+    cabinet(sc, hud, din, "Dresser", (6.5, 0, 0.4), 180, 2, width=1.2)
+    # A cookbook on the side table: it opens and that is all.
+    block(din, "SideTable", (1.0, 0.4, 5.4), (0.8, 0.8, 0.6), WOOD)
+    book = din.add(O("Cookbook", pos=(0.85, 0.83, 5.3)))
+    book.c("Animation", clips={"Scene": clip([key(0, rot=(0, 0, 0)), key(0.6, rot=(0, 0, -170))])})
+    book.c("AudioSource", clip=wav("drawer_open"))
+    block(book, "Cover", (0.15, 0, 0), (0.3, 0.04, 0.4), RED, tag="Book")
+    bt = trigger(din, "CookbookSpot", (1.2, 1.1, 4.6), (2.0, 2.2, 2.2))
+    bt.c("Book", Usa=book.ref("Animation"), Button=hud.prompt("Cookbook", "Open the book", bt.path, "Book",
+                                                               "OnButtonPress"), Audio=book.ref("AudioSource"))
+
+    kit = room(w, "Kitchen", 8, 0, 14, 6, walls="nse", gaps={"n": [(11, 1.2, 2.2)]}, wall=TILE, floor=TILE)
+    block(kit, "Counter", (13.4, 0.45, 2), (1.0, 0.9, 3.6), WOOD)
+    # The microwave on the counter faces west; the fuse lies inside.
+    mw = kit.add(O("Microwave", pos=(13.4, 0.9, 1.0)))
+    block(mw, "Back", (0.25, 0.2, 0), (0.05, 0.4, 0.6), METAL)
+    block(mw, "Top", (0, 0.42, 0), (0.55, 0.04, 0.6), METAL)
+    block(mw, "SideS", (0, 0.2, -0.3), (0.55, 0.4, 0.04), METAL)
+    block(mw, "SideN", (0, 0.2, 0.3), (0.55, 0.4, 0.04), METAL)
+    mdoor = mw.add(O("Hatch", pos=(-0.28, 0, -0.3), rot=(0, -90, 0)))
+    mdoor.c("Animation", clips={"Scene": clip([key(0, rot=(0, -90, 0)), key(0.6, rot=(0, -180, 0))])})
+    mdoor.c("AudioSource", clip=wav("drawer_open"))
+    block(mdoor, "Glass", (0.3, 0.2, 0), (0.58, 0.38, 0.03), (0.1, 0.1, 0.1), tag="Microwave")
+    mt = trigger(kit, "MicrowaveSpot", (12.6, 1.1, 1.0), (1.8, 2.2, 1.6))
+    mt.c("Microwave", Usa=mdoor.ref("Animation"),
+         Button=hud.prompt("Microwave", "Open the microwave", mt.path, "Microwave", "OnButtonPress"),
+         Audio=mdoor.ref("AudioSource"))
+    fuse = block(kit, "Fuse", (13.45, 0.97, 1.0), (0.2, 0.1, 0.1), (0.9, 0.8, 0.3), tag="Fuses")
+    icon_fuse = hud.icon("Fuse", "Fuse", (0.9, 0.8, 0.3))
+    # The cellar shutter rolls up when the power comes back; the cellar door waits behind it.
+    shutter = kit.add(O("Shutter", pos=(11, 1.1, 5.95)))
+    shutter.c("Animation", clips={"Scene-Close": clip([key(0, pos=(11, 1.1, 5.95)), key(1.5, pos=(11, 3.2, 5.95))])})
+    block(shutter, "Slats", (0, 0, 0), (1.3, 2.2, 0.08), METAL)
+    cellar = room(w, "Stairwell", 10, 6, 12, 8, walls="new", lamp=False)
+    crig, ctrig = door(sc, hud, cellar, "TeleportDoor", "CellarDoor", (10.4, 0, 7.9), 0, (11, 1.1, 6.6),
+                       (1.6, 2.2, 1.2), holder_active=False, label="Go down", color=(0.2, 0.15, 0.1))
+    box = block(kit, "FuseBox", (9.5, 1.5, 0.15), (0.5, 0.6, 0.1), (0.3, 0.3, 0.32), tag="Fuses")
+    in_box = block(kit, "FuseInBox", (9.5, 1.5, 0.22), (0.2, 0.1, 0.05), (0.9, 0.8, 0.3), solid=False, active=False)
+    common = dict(DoorOffice=shutter.ref("Animation"),
+                  Controller=hud.hint("FuseBoxEmpty", "The fuse box is empty. There must be a spare fuse somewhere."),
+                  Teleporter=ctrig.path, Audio=sound(sc, "fuse"), Image=icon_fuse, Shut=wav("shut"),
+                  Texts=hud.hint("PowerBack", "The power is back. Something rattles by the cellar."))
+    ft = trigger(kit, "FuseSpot", (12.6, 1.1, 1.0), (1.8, 2.2, 1.6))
+    ft.c("Fuses", Fuse=fuse.path, Canvas=hud.prompt("TakeFuse", "Take the fuse", ft.path, "Fuses", "OnButtonPressUp",
+                                                    slot=1), **common)
+    bx = trigger(kit, "FuseBoxSpot", (9.5, 1.1, 1.0), (1.8, 2.2, 1.8))
+    bx.c("Fuses", Fuse=in_box.path, Canvas=hud.prompt("FuseBox", "Use the fuse box", bx.path, "Fuses",
+                                                      "OnButtonPressDown"), **common)
+
+    sc.walk("""
+expect pref Level 2
+# The ghost crosses the dining room and the chairs go.
+teleport 4 0.9 1.2
+frames 2
+expect active House/Dining/Ghost
+wait 3.3
+expect inactive House/Dining/Ghost
+wait 3.1
+expect dead House/Dining/Chairs
+# The dresser and the cookbook.
+teleport 6.5 0.9 1.5
+look_at House/Dining/Dresser/Drawer2
+frames 3
+press HUD/Prompts/Dresser2
+expect clip House/Dining/Dresser/Drawer2 Icosphere|AClose
+teleport 1.3 0.9 4.2
+look_at House/Dining/Cookbook/Cover
+frames 3
+press HUD/Prompts/Cookbook
+expect clip House/Dining/Cookbook Scene
+# The fuse box without a fuse.
+teleport 9.5 0.9 1.2
+look_at House/Kitchen/FuseBox
+frames 3
+press HUD/Prompts/FuseBox
+expect trigger HUD/Hints/FuseBoxEmpty Text
+expect flag AtticStickReady true
+# The microwave holds the fuse.
+teleport 12.5 0.9 1.0
+look_at House/Kitchen/Microwave/Hatch/Glass
+frames 3
+press HUD/Prompts/Microwave
+expect clip House/Kitchen/Microwave/Hatch Scene
+wait 0.8
+look_at House/Kitchen/Fuse
+frames 3
+expect active HUD/Prompts/TakeFuse
+press HUD/Prompts/TakeFuse
+expect flag Fuse true
+expect active HUD/Icons/Fuse
+@shot
+# Into the fuse box: the shutter goes up and the cellar door can be used.
+teleport 9.5 0.9 1.2
+look_at House/Kitchen/FuseBox
+frames 3
+press HUD/Prompts/FuseBox
+expect clip House/Kitchen/Shutter Scene-Close
+expect active House/Kitchen/FuseInBox
+expect active House/Stairwell/CellarDoorTrigger
+expect dead HUD/Icons/Fuse
+wait 1.6
+teleport 11 0.9 6.5
+look_at House/Stairwell/CellarDoor/Leaf
+frames 3
+press HUD/Prompts/CellarDoor
+frames 2
+expect scene 3
+""")
+    return sc
+
+
+# --------------------------------------------------------------------------------------------
+# 3: the cellar and the boiler room
+# --------------------------------------------------------------------------------------------
+
+def level3():
+    sc = Scene(3, "03_cellar.json", "The cellar")
+    sc.summary = ("the five-drawer cabinet holds the basement key for the boiler room; duct tape on the "
+                  "burst pipe stops the steam; the axe on the workbench ends the level")
+    hud = gameplay(sc, spawn=(1.5, 0.9, 1.0), yaw=20)
+    w = sc.add(O("House"))
+    cel = room(w, "Cellar", 0, 0, 8, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=STONE, floor=STONE, lamp_color=(0.7, 0.6, 0.45))
+    icon_key = hud.icon("BasementKey", "Basement key")
+    cabinet(sc, hud, cel, "ToolCabinet", (4, 0, 5.6), 0, 5, key_drawer=2, key_icon=icon_key, color=RUST)
+    door(sc, hud, cel, "LockBasement", "BoilerDoor", (8, 0, 2.4), -90, (7.2, 1.1, 3), (1.8, 2.2, 2.2),
+         color=RUST, Controller=hud.hint("BoilerLocked", "The boiler room is locked."), Image=icon_key,
+         Locked=wav("locked"))
+    boil = room(w, "BoilerRoom", 8, 0, 16, 6, walls="nse", wall=STONE, floor=STONE, lamp_color=(0.8, 0.4, 0.2))
+    block(boil, "Shelf", (9, 1.0, 5.6), (1.2, 0.05, 0.5), WOOD)
+    tape = block(boil, "Tape", (9, 1.07, 5.6), (0.14, 0.08, 0.14), (0.6, 0.6, 0.6), tag="Key", prim="cylinder")
+    icon_tape = hud.icon("DuctTape", "Duct tape", (0.6, 0.6, 0.6))
+    pickup(sc, hud, boil, "Ducttape", "TapeSpot", tape, (9, 1.1, 4.8), (1.8, 2.2, 2.0), "Take the tape", icon_tape)
+    pipe = block(boil, "Pipe", (12, 1.4, 0.6), (0.2, 2.8, 0.2), RUST, tag="Fuses", prim="cylinder")
+    steam = block(boil, "Steam", (12.3, 1.5, 3.15), (0.3, 3.0, 5.7), (0.75, 0.75, 0.78))
+    taped = block(boil, "Taped", (12, 1.4, 0.6), (0.24, 0.3, 0.24), (0.6, 0.6, 0.6), solid=False, active=False)
+    furnace = boil.add(O("Furnace", pos=(14.5, 0, 5.9)))
+    block(furnace, "Body", (0, 0.9, -0.1), (1.6, 1.8, 0.4), (0.2, 0.2, 0.2))
+    fdoor = door_leaf(furnace, "Hatch", (-0.4, 0.4, -0.35), 0, width=0.8, height=0.8, color=(0.1, 0.1, 0.1),
+                      tag="Untagged")
+    dt = trigger(boil, "PipeSpot", (11.2, 1.1, 1.2), (1.8, 2.2, 2.0))
+    dt.c("DuctTapeApply", Duct=taped.path,
+         Canvas=hud.prompt("Pipe", "Tape the pipe", dt.path, "DuctTapeApply", "OnButtonPressDown"),
+         Door=fdoor.ref("Animation"), Controller=hud.hint("Scalding", "Scalding steam. You need to seal that pipe."),
+         Audio=sound(sc, "tape"), Image=icon_tape, particle=steam.path, Doors=sound(sc, "door"), Open=wav("door"),
+         Texts=hud.hint("SteamStops", "The hiss dies down. The way is clear."))
+    block(boil, "Workbench", (15, 0.45, 2), (1.4, 0.9, 0.8), WOOD)
+    axe = block(boil, "Axe", (15, 0.95, 2), (0.7, 0.08, 0.12), RUST, tag="Stick")
+    pickup(sc, hud, boil, "TakeAxe", "AxeSpot", axe, (14.6, 1.1, 2.2), (2.2, 2.2, 2.4), "Take the axe",
+           hud.icon("Axe", "Axe", RUST), Transition="HUD/Fade#Animator")
+
+    sc.walk("""
+expect pref Level 3
+teleport 4 0.9 4.2
+look_at House/Cellar/ToolCabinet/Drawer2
+frames 3
+press HUD/Prompts/ToolCabinet2
+wait 0.6
+look_at House/Cellar/ToolCabinet/Drawer2/Key
+frames 3
+press HUD/Prompts/ToolCabinetKey
+expect flag KeyBasement true
+expect flag KeyBedroom false
+teleport 7.0 0.9 3
+look_at House/Cellar/BoilerDoor/Leaf
+frames 3
+press HUD/Prompts/BoilerDoor
+expect clip House/Cellar/BoilerDoor Scene
+expect flag KeyBasement false
+wait 1.1
+# The steam: no tape yet, then the tape.
+teleport 11.2 0.9 1.6
+look_at House/BoilerRoom/Pipe
+frames 3
+press HUD/Prompts/Pipe
+expect trigger HUD/Hints/Scalding Text
+teleport 9 0.9 4.6
+look_at House/BoilerRoom/Tape
+frames 3
+press HUD/Prompts/TapeSpot
+expect flag Ducttape true
+teleport 11.2 0.9 1.6
+look_at House/BoilerRoom/Pipe
+frames 3
+press HUD/Prompts/Pipe
+expect dead House/BoilerRoom/Steam
+expect active House/BoilerRoom/Taped
+expect clip House/BoilerRoom/Furnace/Hatch Scene
+wait 1.1
+expect sound sounds/door.wav
+@shot
+look 90 0
+walk 0 1 0.9
+frames 2
+teleport 14.6 0.9 2.9
+look_at House/BoilerRoom/Axe
+frames 3
+press HUD/Prompts/AxeSpot
+wait 4.2
+expect scene 4
+""")
+    return sc
+
+
 def build():
-    return [main_menu(), level1()]
+    return [main_menu(), level1(), level2(), level3()]
