@@ -1,6 +1,7 @@
 // The movable control layout: where the control is placed, what a nudge or reset stores, the
 // resting position's one-frame delay, the E key, and the button blocker.
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "game/player/layout.h"
@@ -13,7 +14,7 @@ namespace {
 
 constexpr hh::Vec3 kDefault{408, 330, 0};
 
-class LayoutTest : public PlayerScene {
+class game_player_Layout : public PlayerScene {
 protected:
     void SetUp() override { hh::Joystick::restingPosition = {-1, -1, 0}; }
     void Press(const std::string& arrow) { ASSERT_EQ(d.Press("HUD/Editor/" + arrow), ""); }
@@ -26,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(LayoutTest, NothingStoredPlacesTheDefaultAndRestsThereOneFrameLater) {
+TEST_F(game_player_Layout, NothingStoredPlacesTheDefaultAndRestsThereOneFrameLater) {
     Open(kControls);
     EXPECT_EQ(Stick(), kDefault);
     EXPECT_EQ(Preview(), kDefault);
@@ -43,13 +44,14 @@ struct NudgeCase {
     hh::Vec3 place;
     const char* writtenKey;
     const char* untouchedKey;
+    friend void PrintTo(const NudgeCase& c, std::ostream* os) { *os << c.arrow; }
 };
 
-class NudgeTest : public LayoutTest, public ::testing::WithParamInterface<NudgeCase> {};
+class game_player_Nudge : public game_player_Layout, public ::testing::WithParamInterface<NudgeCase> {};
 
 // One nudge moves both objects and the resting position by exactly 10 pixels and writes only the
 // coordinate it changed.
-TEST_P(NudgeTest, MovesTenPixelsAndStoresOnlyTheChangedCoordinate) {
+TEST_P(game_player_Nudge, MovesTenPixelsAndStoresOnlyTheChangedCoordinate) {
     const NudgeCase& c = GetParam();
     Open(kControls);
     d.Frame();
@@ -62,14 +64,14 @@ TEST_P(NudgeTest, MovesTenPixelsAndStoresOnlyTheChangedCoordinate) {
     EXPECT_FALSE(Stored(c.untouchedKey));
 }
 
-INSTANTIATE_TEST_SUITE_P(Arrows, NudgeTest,
+INSTANTIATE_TEST_SUITE_P(Arrows, game_player_Nudge,
                          ::testing::Values(NudgeCase{"Up", {408, 340, 0}, "UpDown", "Side"},
                                            NudgeCase{"Down", {408, 320, 0}, "UpDown", "Side"},
                                            NudgeCase{"Left", {398, 330, 0}, "Side", "UpDown"},
                                            NudgeCase{"Right", {418, 330, 0}, "Side", "UpDown"}),
                          [](const auto& info) { return std::string(info.param.arrow); });
 
-TEST_F(LayoutTest, NudgesPersistIntoTheNextScene) {
+TEST_F(game_player_Layout, NudgesPersistIntoTheNextScene) {
     Open(kControls);
     for (const char* arrow : {"Up", "Up", "Up", "Left"}) Press(arrow);
     EXPECT_EQ(Stored("UpDown"), 360);
@@ -82,7 +84,7 @@ TEST_F(LayoutTest, NudgesPersistIntoTheNextScene) {
     EXPECT_EQ(Resting(), (hh::Vec3{398, 360, 0}));
 }
 
-TEST_F(LayoutTest, ResetStoresAndAppliesTheDefaultsWhateverWasStored) {
+TEST_F(game_player_Layout, ResetStoresAndAppliesTheDefaultsWhateverWasStored) {
     d.prefs().SetFloat("Side", 1500);
     d.prefs().SetFloat("UpDown", -40);
     Open(kControls);
@@ -99,7 +101,7 @@ TEST_F(LayoutTest, ResetStoresAndAppliesTheDefaultsWhateverWasStored) {
 }
 
 // Holding E puts only the resting position back; the stored layout and the drawn control stay.
-TEST_F(LayoutTest, EKeyMovesOnlyTheRestingPosition) {
+TEST_F(game_player_Layout, EKeyMovesOnlyTheRestingPosition) {
     Open(kControls);
     Press("Right");
     Press("Down");
@@ -124,7 +126,7 @@ TEST_F(LayoutTest, EKeyMovesOnlyTheRestingPosition) {
 }
 
 // A joystick dragged after a nudge measures from the new resting position.
-TEST_F(LayoutTest, JoystickMeasuresFromTheNudgedPlace) {
+TEST_F(game_player_Layout, JoystickMeasuresFromTheNudgedPlace) {
     Open(kControls);
     d.Frame();
     Press("Left");
@@ -144,14 +146,14 @@ TEST_F(LayoutTest, JoystickMeasuresFromTheNudgedPlace) {
 
 // --- ButtonBlocker ------------------------------------------------------------------------------
 
-class BlockerTest : public PlayerScene {
+class game_player_Blocker : public PlayerScene {
 protected:
     void SetUp() override { Open(kControls); }
     bool Usable() { return Object("HUD/RunButton")->GetComponent<hh::Button>()->interactable; }
     void Put(const std::string& path, hh::Vec3 p) { Object(path)->SetPosition(p); }
 };
 
-TEST_F(BlockerTest, PlayerInsideBlocksAndAnyLeaverUnblocks) {
+TEST_F(game_player_Blocker, PlayerInsideBlocksAndAnyLeaverUnblocks) {
     Put("Crate", {0, 0.5f, 10});
     Step();
     EXPECT_TRUE(Usable()) << "a crate entering blocks nothing";

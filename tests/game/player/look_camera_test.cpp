@@ -13,7 +13,7 @@ namespace {
 constexpr float kSensX = 4;
 constexpr float kSensY = 3;
 
-class LookCameraTest : public PlayerScene {
+class game_player_LookCamera : public PlayerScene {
 protected:
     void SetUp() override {
         Open(kInspect);
@@ -24,11 +24,11 @@ protected:
     hh::GameObject* eye = nullptr;
 };
 
-TEST_F(LookCameraTest, FreezesTheRigidBodyAtStart) {
+TEST_F(game_player_LookCamera, FreezesTheRigidBodyAtStart) {
     EXPECT_EQ(State("Rig/Eye#Rigidbody.freezeRotation"), "true");
 }
 
-TEST_F(LookCameraTest, MouseWithoutTheRightButtonTurnsNothing) {
+TEST_F(game_player_LookCamera, MouseWithoutTheRightButtonTurnsNothing) {
     d.Mouse(0, true);  // the left button is not the look button
     d.MouseMove(40, 25);
     d.Mouse(0, false);
@@ -37,14 +37,14 @@ TEST_F(LookCameraTest, MouseWithoutTheRightButtonTurnsNothing) {
     EXPECT_EQ(RotY(), 0);
 }
 
-TEST_F(LookCameraTest, FirstLookFrameLevelsATiltedCamera) {
+TEST_F(game_player_LookCamera, FirstLookFrameLevelsATiltedCamera) {
     d.Mouse(1, true);
     d.MouseMove(0, 0);
     EXPECT_EQ(eye->localEulerAngles(), (hh::Vec3{0, 30, 0}));
 }
 
 // Yaw comes back from the object each frame, so a turn made by anything else carries over.
-TEST_F(LookCameraTest, YawIsReadBackFromTheObject) {
+TEST_F(game_player_LookCamera, YawIsReadBackFromTheObject) {
     d.Mouse(1, true);
     d.MouseMove(5, 0);
     EXPECT_FLOAT_EQ(eye->localEulerAngles().y, 30 + 5 * kSensX);
@@ -55,7 +55,7 @@ TEST_F(LookCameraTest, YawIsReadBackFromTheObject) {
 }
 
 // The sum itself is clamped, so coming back from the limit answers at once.
-TEST_F(LookCameraTest, PitchStopsAtTheLimitWithoutBacklash) {
+TEST_F(game_player_LookCamera, PitchStopsAtTheLimitWithoutBacklash) {
     struct Move {
         float dy;
         float rotY;
@@ -70,7 +70,7 @@ TEST_F(LookCameraTest, PitchStopsAtTheLimitWithoutBacklash) {
     }
 }
 
-TEST_F(LookCameraTest, ReleasingTheButtonKeepsTheRotation) {
+TEST_F(game_player_LookCamera, ReleasingTheButtonKeepsTheRotation) {
     d.Mouse(1, true);
     d.MouseMove(3, 4);
     hh::Vec3 held = eye->localEulerAngles();
@@ -84,7 +84,7 @@ TEST_F(LookCameraTest, ReleasingTheButtonKeepsTheRotation) {
 
 // Held, U puts the camera on the overview point in its parent's space every frame, whatever moved
 // it; released, it stays wherever it was last put.
-TEST_F(LookCameraTest, UKeyHoldsTheOverviewPointEveryFrame) {
+TEST_F(game_player_LookCamera, UKeyHoldsTheOverviewPointEveryFrame) {
     const hh::Vec3 overview{0, 3500, 0};
     d.Key("u", true);
     d.Frame();

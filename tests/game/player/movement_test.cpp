@@ -1,4 +1,7 @@
 // The run burst, the crouch toggle and how they share the run speed; touch look.
+#include <ostream>
+#include <string>
+
 #include "game/player/movement.h"
 #include "platform/controls/first_person.h"
 #include "platform/physics/colliders.h"
@@ -7,7 +10,7 @@
 namespace house::testing {
 namespace {
 
-class MovementTest : public PlayerScene {
+class game_player_Movement : public PlayerScene {
 protected:
     void SetUp() override {
         Open(kControls);
@@ -29,7 +32,7 @@ protected:
 
 // --- Run ----------------------------------------------------------------------------------------
 
-TEST_F(MovementTest, BurstRunsAtSixForOneSecondThenThree) {
+TEST_F(game_player_Movement, BurstRunsAtSixForOneSecondThenThree) {
     EXPECT_FALSE(Running());
     PressRun();
     EXPECT_EQ(controller->runSpeed, 6);
@@ -42,7 +45,7 @@ TEST_F(MovementTest, BurstRunsAtSixForOneSecondThenThree) {
 }
 
 // A press during a burst neither restarts nor lengthens it; one after it starts a fresh second.
-TEST_F(MovementTest, PressDuringABurstIsIgnored) {
+TEST_F(game_player_Movement, PressDuringABurstIsIgnored) {
     PressRun();
     d.Wait(0.6f);
     PressRun();
@@ -58,7 +61,7 @@ TEST_F(MovementTest, PressDuringABurstIsIgnored) {
     EXPECT_EQ(controller->runSpeed, 3);
 }
 
-TEST_F(MovementTest, PausedGameHoldsTheBurst) {
+TEST_F(game_player_Movement, PausedGameHoldsTheBurst) {
     PressRun();
     d.Wait(0.5f);
     d.runtime().SetTimeScale(0);
@@ -74,7 +77,7 @@ TEST_F(MovementTest, PausedGameHoldsTheBurst) {
 
 // --- Crouch -------------------------------------------------------------------------------------
 
-TEST_F(MovementTest, TwoCrouchPressesRestoreHeightScaleAndSpeed) {
+TEST_F(game_player_Movement, TwoCrouchPressesRestoreHeightScaleAndSpeed) {
     const hh::Vec3 scale{2, 1.5f, 0.75f};
     player->SetLocalScale(scale);
     PressCrouch();
@@ -93,13 +96,14 @@ TEST_F(MovementTest, TwoCrouchPressesRestoreHeightScaleAndSpeed) {
 struct SharedSpeedCase {
     const char* name;
     bool crouchFirst;  // crouch before the burst, or during it
+    friend void PrintTo(const SharedSpeedCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class SharedSpeedTest : public MovementTest, public ::testing::WithParamInterface<SharedSpeedCase> {};
+class game_player_SharedSpeed : public game_player_Movement, public ::testing::WithParamInterface<SharedSpeedCase> {};
 
 // Run and crouch both write the run speed, and the last writer wins: the end of a burst leaves 3
 // even while crouched, and the stance stays crouched.
-TEST_P(SharedSpeedTest, EndOfBurstLeavesThreeWhileCrouched) {
+TEST_P(game_player_SharedSpeed, EndOfBurstLeavesThreeWhileCrouched) {
     if (GetParam().crouchFirst) {
         PressCrouch();
         PressRun();
@@ -117,7 +121,7 @@ TEST_P(SharedSpeedTest, EndOfBurstLeavesThreeWhileCrouched) {
     EXPECT_FLOAT_EQ(player->localScale().y, 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, SharedSpeedTest,
+INSTANTIATE_TEST_SUITE_P(Orders, game_player_SharedSpeed,
                          ::testing::Values(SharedSpeedCase{"CrouchThenRun", true},
                                            SharedSpeedCase{"RunThenCrouch", false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -126,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, SharedSpeedTest,
 
 // The look input is the finger's movement since the last frame, and (0, 0) as soon as it stops
 // or lifts, so the view never drifts.
-TEST_F(MovementTest, LookInputFollowsTheDragFrameByFrame) {
+TEST_F(game_player_Movement, LookInputFollowsTheDragFrameByFrame) {
     hh::InputState& in = d.runtime().input();
     hh::Vec3 c = Object("HUD/LookPad")->position();
     hh::Pointer p{-1, {c.x, c.y}};

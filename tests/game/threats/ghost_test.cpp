@@ -1,5 +1,6 @@
 // The ghost run: who starts it, how the ghost glides and lands, when it vanishes, and what a
 // paused game or a second entry does to it.
+#include <ostream>
 #include <vector>
 
 #include "game/threats/ghost.h"
@@ -13,7 +14,7 @@ constexpr hh::Vec3 kOutside{0, 1, 0};
 constexpr hh::Vec3 kTarget{6, 1.5f, 16};  // GhostTarget in the scene
 constexpr float kSpeed = 2;                // the scene's ghost speed
 
-class GhostTest : public ThreatScene {
+class game_threats_Ghost : public ThreatScene {
 protected:
     void SetUp() override { Open(kGhostHall); }
     bool Running() { return State("GhostZone#Ghost.trigger") == "true"; }
@@ -26,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(GhostTest, OnlyThePlayerStartsTheRun) {
+TEST_F(game_threats_Ghost, OnlyThePlayerStartsTheRun) {
     Put("Crate", {0, 0.5f, 10});
     d.Frames(30);
     EXPECT_FALSE(Running());
@@ -42,7 +43,7 @@ TEST_F(GhostTest, OnlyThePlayerStartsTheRun) {
 // The ghost goes on after the player leaves, one step of at most speed x frame time per frame
 // along the straight line, lands exactly on the target, and is hidden only the frame after the
 // frame that found it there.
-TEST_F(GhostTest, GlidesToTheTargetAndVanishesTheFrameAfterArrival) {
+TEST_F(game_threats_Ghost, GlidesToTheTargetAndVanishesTheFrameAfterArrival) {
     EnterAndStart();
     Put("Player", kOutside);
     hh::GameObject* ghost = Object("Ghost");
@@ -78,13 +79,14 @@ struct StartCase {
     const char* name;
     hh::Vec3 start;
     bool moves;
+    friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Only x decides the arrival: a ghost level with the target in x never moves, however far it is
 // in y and z, and vanishes at once.
-class GhostStartTest : public GhostTest, public ::testing::WithParamInterface<StartCase> {};
+class game_threats_GhostStart : public game_threats_Ghost, public ::testing::WithParamInterface<StartCase> {};
 
-TEST_P(GhostStartTest, ArrivalIsDecidedByXAlone) {
+TEST_P(game_threats_GhostStart, ArrivalIsDecidedByXAlone) {
     const StartCase& c = GetParam();
     Put("Ghost", c.start);
     EnterAndStart();
@@ -104,13 +106,13 @@ TEST_P(GhostStartTest, ArrivalIsDecidedByXAlone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, GhostStartTest,
+INSTANTIATE_TEST_SUITE_P(Starts, game_threats_GhostStart,
                          ::testing::Values(StartCase{"FarInX", {-6, 1.5f, 16}, true},
                                            StartCase{"FarInYAndZOnly", {6, 9, 40}, false},
                                            StartCase{"BesideTheTargetInX", {5.99f, 1.5f, 16}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GhostTest, TriggerIsDestroyedThreeSecondsAfterTheVanishing) {
+TEST_F(game_threats_Ghost, TriggerIsDestroyedThreeSecondsAfterTheVanishing) {
     Put("Ghost", {6, 1.5f, 16});  // already level: vanishes the frame after entry
     EnterAndStart();
     d.Frame();
@@ -121,7 +123,7 @@ TEST_F(GhostTest, TriggerIsDestroyedThreeSecondsAfterTheVanishing) {
     EXPECT_FALSE(Alive("GhostGate"));
 }
 
-TEST_F(GhostTest, ZeroTimeScaleFreezesTheGhostAndTheWait) {
+TEST_F(game_threats_Ghost, ZeroTimeScaleFreezesTheGhostAndTheWait) {
     EnterAndStart();
     d.Frames(30);
     hh::GameObject* ghost = Object("Ghost");
@@ -144,7 +146,7 @@ TEST_F(GhostTest, ZeroTimeScaleFreezesTheGhostAndTheWait) {
 
 // Entering again after the vanishing, before the gate goes: a new run from the target itself,
 // shown for one frame and hidden again, and a second (harmless) destruction of the gate.
-TEST_F(GhostTest, ReenteringAfterTheVanishingVanishesAtOnce) {
+TEST_F(game_threats_Ghost, ReenteringAfterTheVanishingVanishesAtOnce) {
     EnterAndStart();
     Put("Player", kOutside);
     while (Running()) d.Frame();

@@ -1,5 +1,6 @@
 // The monster's chase and catch, the warning, removal and holding zones, and the last zone.
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "game/threats/monsters.h"
@@ -15,7 +16,7 @@ constexpr hh::Vec3 kInChase{0, 1, 30};
 constexpr hh::Vec3 kStart{0, 1, 0};
 constexpr hh::Vec3 kCrateAway{80, 0.5f, 80};
 
-class MonsterTest : public ThreatScene {
+class game_threats_Monster : public ThreatScene {
 protected:
     void SetUp() override { Open(kMonsterWing); }
     float Timer() { return std::stof(State("ChaseZone#MonsterRun.Timer")); }
@@ -28,7 +29,7 @@ protected:
 // --- The chase ----------------------------------------------------------------------------------
 
 // Float sums of 0.02: 150 of them fall just short of 3, the 151st reaches it.
-TEST_F(MonsterTest, TheHundredAndFiftyFirstStepInsideCatches) {
+TEST_F(game_threats_Monster, TheHundredAndFiftyFirstStepInsideCatches) {
     Put("Player", kInChase);
     Steps(150);
     EXPECT_FLOAT_EQ(Timer(), 2.9999979f);
@@ -43,12 +44,13 @@ TEST_F(MonsterTest, TheHundredAndFiftyFirstStepInsideCatches) {
 struct LeaveCase {
     const char* name;
     int stepsBeforeLeaving;
+    friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ChaseLeaveTest : public MonsterTest, public ::testing::WithParamInterface<LeaveCase> {};
+class game_threats_ChaseLeave : public game_threats_Monster, public ::testing::WithParamInterface<LeaveCase> {};
 
 // A player who steps out before the catch starts again from zero on return.
-TEST_P(ChaseLeaveTest, LeavingStartsTheCountAgain) {
+TEST_P(game_threats_ChaseLeave, LeavingStartsTheCountAgain) {
     Put("Player", kInChase);
     Steps(GetParam().stepsBeforeLeaving);
     Put("Player", kStart);
@@ -61,12 +63,12 @@ TEST_P(ChaseLeaveTest, LeavingStartsTheCountAgain) {
     EXPECT_TRUE(Caught());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stays, ChaseLeaveTest,
+INSTANTIATE_TEST_SUITE_P(Stays, game_threats_ChaseLeave,
                          ::testing::Values(LeaveCase{"AfterOneStep", 1}, LeaveCase{"AfterTwoSeconds", 100},
                                            LeaveCase{"OneStepShort", 150}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MonsterTest, AnyColliderLeavingResetsTheCountWithThePlayerStillInside) {
+TEST_F(game_threats_Monster, AnyColliderLeavingResetsTheCountWithThePlayerStillInside) {
     Put("Player", kInChase);
     Steps(100);
     Put("Crate", {2, 0.5f, 31});
@@ -81,7 +83,7 @@ TEST_F(MonsterTest, AnyColliderLeavingResetsTheCountWithThePlayerStillInside) {
     EXPECT_TRUE(Caught());
 }
 
-TEST_F(MonsterTest, OnlyThePlayerIsTimed) {
+TEST_F(game_threats_Monster, OnlyThePlayerIsTimed) {
     Put("Crate", {2, 0.5f, 31});
     Steps(200);
     EXPECT_EQ(Timer(), 0);
@@ -90,7 +92,7 @@ TEST_F(MonsterTest, OnlyThePlayerIsTimed) {
 
 // The monster closes in at 4 units per second and faces the player wherever the player is, inside
 // the chase volume or not.
-TEST_F(MonsterTest, MonsterMovesAndTurnsWhileThePlayerIsOutside) {
+TEST_F(game_threats_Monster, MonsterMovesAndTurnsWhileThePlayerIsOutside) {
     hh::GameObject* monster = Object("Monster");
     hh::GameObject* player = Object("Player");
     auto facing = [&] { return hh::Dot(monster->forward(), hh::Normalize(player->position() - monster->position())); };
@@ -110,7 +112,7 @@ TEST_F(MonsterTest, MonsterMovesAndTurnsWhileThePlayerIsOutside) {
     EXPECT_EQ(Timer(), 0);
 }
 
-TEST_F(MonsterTest, CaughtFreezesTheGameAndStopsTheMonster) {
+TEST_F(game_threats_Monster, CaughtFreezesTheGameAndStopsTheMonster) {
     Put("Player", kInChase);
     Steps(151);
     ASSERT_TRUE(Caught());
@@ -128,11 +130,12 @@ struct EntrantCase {
     const char* name;
     const char* who;
     hh::Vec3 into;
+    friend void PrintTo(const EntrantCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class FollowEntrantTest : public MonsterTest, public ::testing::WithParamInterface<EntrantCase> {};
+class game_threats_FollowEntrant : public game_threats_Monster, public ::testing::WithParamInterface<EntrantCase> {};
 
-TEST_P(FollowEntrantTest, AnyEntrantBringsTheMonsterThreeSecondsLater) {
+TEST_P(game_threats_FollowEntrant, AnyEntrantBringsTheMonsterThreeSecondsLater) {
     Put(GetParam().who, GetParam().into);
     Step();
     auto* hint = Object("HUD/Hint")->GetComponent<hh::Animator>();
@@ -147,14 +150,14 @@ TEST_P(FollowEntrantTest, AnyEntrantBringsTheMonsterThreeSecondsLater) {
     EXPECT_FALSE(Alive("FollowZone"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Entrants, FollowEntrantTest,
+INSTANTIATE_TEST_SUITE_P(Entrants, game_threats_FollowEntrant,
                          ::testing::Values(EntrantCase{"Player", "Player", {20, 1, 0}},
                                            EntrantCase{"Crate", "Crate", {20, 0.5f, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A second entry during the wait warns again; its routine ends unfinished when the first one
 // removes the zone, so nothing brings the monster back later.
-TEST_F(MonsterTest, SecondFollowEntryIsCutShortByTheFirst) {
+TEST_F(game_threats_Monster, SecondFollowEntryIsCutShortByTheFirst) {
     Put("Player", {20, 1, 0});
     Step();
     Put("Player", kStart);
@@ -176,7 +179,7 @@ TEST_F(MonsterTest, SecondFollowEntryIsCutShortByTheFirst) {
 
 // --- MonsterDestroy -----------------------------------------------------------------------------
 
-TEST_F(MonsterTest, DestroyZoneRemovesTheMonsterOnAnyEntry) {
+TEST_F(game_threats_Monster, DestroyZoneRemovesTheMonsterOnAnyEntry) {
     Object("Stalker")->SetActive(true);
     Object("HUD/Warning")->SetActive(true);
     Put("Crate", {20, 0.5f, -20});
@@ -189,7 +192,7 @@ TEST_F(MonsterTest, DestroyZoneRemovesTheMonsterOnAnyEntry) {
 
 // --- StartAnim ----------------------------------------------------------------------------------
 
-TEST_F(MonsterTest, HoldZonePullsThePlayerOnePercentPerStepAndReleasesOnLeaving) {
+TEST_F(game_threats_Monster, HoldZonePullsThePlayerOnePercentPerStepAndReleasesOnLeaving) {
     hh::GameObject* player = Object("Player");
     const hh::Vec3 point{-20, 1, 6};
     Put("Player", {-20, 1, 0});
@@ -216,7 +219,7 @@ TEST_F(MonsterTest, HoldZonePullsThePlayerOnePercentPerStepAndReleasesOnLeaving)
     EXPECT_GT(player->position().z, 2.4f);
 }
 
-TEST_F(MonsterTest, HoldZoneHoldsThePlayerWhileAnythingIsInside) {
+TEST_F(game_threats_Monster, HoldZoneHoldsThePlayerWhileAnythingIsInside) {
     hh::GameObject* player = Object("Player");
     Put("Player", {-20, 1, 30});  // well away from the zone
     Put("Crate", {-20, 0.5f, 0});
@@ -236,7 +239,7 @@ TEST_F(MonsterTest, HoldZoneHoldsThePlayerWhileAnythingIsInside) {
 
 // --- Final --------------------------------------------------------------------------------------
 
-TEST_F(MonsterTest, FinalZoneIgnoresAllButThePlayer) {
+TEST_F(game_threats_Monster, FinalZoneIgnoresAllButThePlayer) {
     Put("Crate", {-40, 0.5f, 0});
     Steps(5);
     EXPECT_FALSE(Shown("HUD/Skip"));
