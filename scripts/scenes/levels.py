@@ -539,5 +539,364 @@ expect scene 4
     return sc
 
 
+
+# --------------------------------------------------------------------------------------------
+# 4: the laundry, the storage room, the vent
+# --------------------------------------------------------------------------------------------
+
+def level4():
+    sc = Scene(4, "04_laundry.json", "The laundry")
+    sc.summary = ("the diary holds the strange key for the storage room; five crates hide the vent; the "
+                  "screwdriver on the high shelf takes out its four screws; crawl through to the far door")
+    hud = gameplay(sc, spawn=(1.5, 0.9, 1.0), yaw=20)
+    w = sc.add(O("House"))
+    lau = room(w, "Laundry", 0, 0, 6, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=WALL2, floor=TILE)
+    block(lau, "Washer", (0.6, 0.45, 5.3), (0.8, 0.9, 0.8), WHITE)
+    block(lau, "Shelf", (3, 1.0, 5.75), (1.4, 0.05, 0.4), WOOD)
+    diary = lau.add(O("Diary", pos=(3, 1.03, 5.7)))
+    diary.c("Animation", clips={"Scene": clip([key(0, rot=(0, 0, 0)), key(0.6, rot=(0, 0, 170))])})
+    block(diary, "Cover", (0, 0.02, 0), (0.3, 0.05, 0.4), (0.3, 0.1, 0.25), tag="Key")
+    skey = block(lau, "StrangeKey", (3.05, 1.06, 5.7), (0.12, 0.02, 0.06), (0.7, 0.8, 0.9), solid=False)
+    icon_skey = hud.icon("StrangeKey", "Strange key", (0.7, 0.8, 0.9))
+    dt = trigger(lau, "DiarySpot", (3, 1.1, 4.8), (2.0, 2.2, 2.2))
+    dt.c("OpenBook", Usa=diary.ref("Animation"),
+         Button=hud.prompt("Diary", "Open the diary", dt.path, "OpenBook", "OnButtonPress"),
+         ButtonKey=hud.prompt("DiaryKey", "Take the key", dt.path, "OpenBook", "OnButtonPress2", slot=1),
+         Audio=sound(sc, "key"), Image=icon_skey, Key=skey.path)
+    door(sc, hud, lau, "StrangeDoorLocked", "StorageDoor", (6, 0, 2.4), -90, (5.2, 1.1, 3), (1.8, 2.2, 2.0),
+         Controller=hud.hint("StorageLocked", "An odd keyhole, like none you have seen in this house."),
+         Image=icon_skey, Locked=wav("locked"))
+
+    sto = room(w, "Storage", 6, 0, 12, 6, walls="nse", gaps={"e": [(3, 1.0, 1.0)]}, wall=STONE, floor=STONE)
+    spots = [(11.3, 1.05, 3.0), (10.6, 0.35, 3.0), (11.3, 0.35, 2.3), (11.3, 0.35, 3.7), (11.3, 0.35, 3.0)]
+    fields = {}
+    for i, pos in enumerate(spots, 1):
+        fields["Crate%d" % i] = block(sto, "Crate%d" % i, pos, (0.68, 0.68, 0.68), WOOD, tag="Crate").path
+        fields["Crates%d" % i] = block(sto, "Moved%d" % i, (6.6 + 0.75 * i, 0.35, 0.5), (0.68, 0.68, 0.68), WOOD,
+                                       active=False).path
+    # The vent: cover, four screws and the screwdriver turning each one.
+    cover = block(sto, "VentCover", (11.98, 0.5, 3), (0.06, 0.96, 0.96), METAL, tag="Vent")
+    vf = {"Vents": cover.path}
+    for i, (y, z) in enumerate([(0.1, 2.6), (0.9, 2.6), (0.1, 3.4), (0.9, 3.4)], 1):
+        sfx = suffix(i)
+        vf["Screw" + sfx] = block(sto, "Screw%d" % i, (11.93, y, z), (0.04, 0.04, 0.04), BRASS, solid=False,
+                                  prim="sphere").path
+        t = sto.add(O("Turn%d" % i, pos=(11.8, y, z), active=False))
+        t.c("Animation", clips={"Scene": clip([key(0, rot=(0, 0, 0)), key(1.0, rot=(720, 0, 0))])})
+        block(t, "Driver", (-0.1, 0, 0), (0.2, 0.03, 0.03), RED, solid=False)
+        vf["Screwdriver" + sfx] = t.ref("Animation")
+    icon_sd = hud.icon("Screwdriver", "Screwdriver", RED)
+    vent = trigger(sto, "VentSpot", (11.0, 1.1, 3), (2.4, 2.2, 2.4), active=False)
+    vent.c("Vent", Canvas=hud.prompt("Vent", "Unscrew", vent.path, "Vent", "OnButtonPress"),
+           Texts=hud.hint("VentTight", "The cover is screwed tight. Bare hands won't do."), Image=icon_sd, **vf)
+    ct = trigger(sto, "CratePile", (10.2, 1.1, 3), (3.0, 2.2, 4.0))
+    ct.c("Crates", Button=hud.prompt("Crates", "Move a crate", ct.path, "Crates", "OnButtonPress"),
+         VentController=vent.path, **fields)
+    block(sto, "HighShelf", (7, 2.8, 5.85), (1.2, 0.05, 0.3), WOOD)
+    sd = block(sto, "Screwdriver", (7, 2.86, 5.74), (0.25, 0.06, 0.06), RED, tag="Key")
+    pickup(sc, hud, sto, "Screwdriver", "ScrewdriverSpot", sd, (7, 1.4, 4.2), (2.4, 2.8, 3.6), "Take the screwdriver",
+           icon_sd)
+    # The crawl: 1 m high; the crouch button is blocked inside so nobody stands up in it.
+    tun = group(w, "Vent")
+    block(tun, "Floor", (14, -0.1, 3), (4, 0.2, 1.2), METAL)
+    block(tun, "Ceiling", (14, 1.1, 3), (4, 0.2, 1.2), METAL)
+    block(tun, "SideN", (14, 0.5, 3.55), (4, 1.0, 0.1), METAL)
+    block(tun, "SideS", (14, 0.5, 2.45), (4, 1.0, 0.1), METAL)
+    trigger(tun, "Blocker", (14, 0.5, 3), (4.2, 1.0, 1.0)).c("ButtonBlocker", buton="HUD/UI/CrouchButton#Button")
+    far = room(w, "Workroom", 16, 0, 21, 6, gaps={"w": [(3, 1.0, 1.0)], "e": [(3, 1.2, 2.2)]}, wall=WALL)
+    door(sc, hud, far, "TeleportDoor", "FarDoor", (21, 0, 2.4), -90, (20.2, 1.1, 3), (1.6, 2.2, 2.0), label="Go on")
+
+    sc.walk("""
+expect pref Level 4
+teleport 3 0.9 4.5
+look_at House/Laundry/Diary/Cover
+frames 3
+expect active HUD/Prompts/Diary
+press HUD/Prompts/Diary
+expect clip House/Laundry/Diary Scene
+frames 3
+expect active HUD/Prompts/DiaryKey
+expect inactive HUD/Prompts/Diary
+press HUD/Prompts/DiaryKey
+expect flag StrangeKey true
+expect dead House/Laundry/DiarySpot
+teleport 5.0 0.9 3
+look_at House/Laundry/StorageDoor/Leaf
+frames 3
+press HUD/Prompts/StorageDoor
+expect clip House/Laundry/StorageDoor Scene
+expect flag StrangeKey false
+wait 1.1
+# Five crates, in order, whichever one is looked at.
+teleport 9.9 0.9 3
+look_at House/Storage/Crate1
+frames 3
+press HUD/Prompts/Crates
+expect inactive House/Storage/Crate1
+expect active House/Storage/Moved1
+look_at House/Storage/Crate2
+frames 3
+press HUD/Prompts/Crates
+look_at House/Storage/Crate3
+frames 3
+press HUD/Prompts/Crates
+look_at House/Storage/Crate4
+frames 3
+press HUD/Prompts/Crates
+look_at House/Storage/Crate5
+frames 3
+press HUD/Prompts/Crates
+expect active House/Storage/VentSpot
+expect dead House/Storage/CratePile
+# The screwdriver from the high shelf, from 3 m away.
+teleport 7 0.9 3.2
+look_at House/Storage/Screwdriver
+frames 3
+press HUD/Prompts/ScrewdriverSpot
+expect flag Screwdriver true
+# Four screws, one second each.
+teleport 10.9 0.9 3
+look_at House/Storage/VentCover
+frames 3
+press HUD/Prompts/Vent
+expect active House/Storage/Turn1
+wait 1.1
+expect field House/Storage/VentSpot#Vent.Count 1
+frames 3
+press HUD/Prompts/Vent
+wait 1.1
+frames 3
+press HUD/Prompts/Vent
+wait 1.1
+frames 3
+press HUD/Prompts/Vent
+wait 1.1
+expect dead House/Storage/VentCover
+expect dead HUD/Icons/Screwdriver
+expect dead HUD/Prompts/Vent
+@shot
+# Crouch and crawl through.
+look 90 0
+press HUD/UI/CrouchButton
+frames 5
+walk 0 1 1.2
+expect field HUD/UI/CrouchButton#Button.interactable false
+walk 0 1 2.3
+frames 3
+expect field HUD/UI/CrouchButton#Button.interactable true
+press HUD/UI/CrouchButton
+frames 5
+teleport 19.8 0.9 3
+look_at House/Workroom/FarDoor/Leaf
+frames 3
+press HUD/Prompts/FarDoor
+frames 2
+expect scene 5
+""")
+    return sc
+
+
+# --------------------------------------------------------------------------------------------
+# 5: the workshop (the first wheel is in hand from the start)
+# --------------------------------------------------------------------------------------------
+
+def level5():
+    sc = Scene(5, "05_workshop.json", "The workshop")
+    sc.summary = ("the second wheel lies by the bench; both wheels on the winch lift the cage; its key opens "
+                  "the strange door out")
+    hud = gameplay(sc, spawn=(5, 0.9, 1.0), yaw=0)
+    w = sc.add(O("House"))
+    ws = room(w, "Workshop", 0, 0, 10, 8, gaps={"e": [(3, 1.2, 2.2)]}, wall=(0.4, 0.36, 0.3), floor=STONE)
+    icon_w1 = hud.icon("Wheel", "Wheel", RUST, active=True)
+    icon_w2 = hud.icon("Wheel2", "Wheel", RUST)
+    icon_sk = hud.icon("StrangeKey", "Strange key", (0.7, 0.8, 0.9))
+    wheel = block(ws, "LooseWheel", (8.5, 0.3, 7), (0.6, 0.05, 0.6), RUST, tag="Key", prim="cylinder")
+    pickup(sc, hud, ws, "WheelPick", "WheelSpot", wheel, (8.5, 1.1, 6.4), (2.0, 2.2, 2.4), "Take the wheel", icon_w2,
+           handler="OnButtonPressRoom")
+    winch = block(ws, "Winch", (0.3, 1.3, 4.5), (0.3, 0.6, 0.6), METAL, tag="Wheel")
+    w1 = block(ws, "Wheel1", (0.5, 1.3, 4.15), (0.5, 0.05, 0.5), RUST, solid=False, active=False, rot=(90, 0, 0),
+               prim="cylinder")
+    w2 = block(ws, "Wheel2", (0.5, 1.3, 4.85), (0.5, 0.05, 0.5), RUST, solid=False, active=False, rot=(90, 0, 0),
+               prim="cylinder")
+    cage = ws.add(O("CageGate", pos=(1.0, 1.1, 6.5)))
+    cage.c("Animation", clips={"Scene": clip([key(0, pos=(1.0, 1.1, 6.5)), key(2.0, pos=(1.0, 3.0, 6.5))])})
+    for i in range(5):
+        block(cage, "Bar%d" % i, (-0.8 + 0.4 * i, 0, 0), (0.05, 2.2, 0.05), METAL, solid=False)
+    block(cage, "Grid", (0, 0, 0), (2.0, 2.2, 0.06), METAL, solid=True).comps[0:0] = []
+    block(ws, "CageSide", (2.0, 1.1, 7.25), (0.06, 2.2, 1.5), METAL)
+    ckey = block(ws, "CageKey", (0.8, 1.0, 7.6), (0.12, 0.03, 0.06), (0.7, 0.8, 0.9), tag="Key")
+    wt = trigger(ws, "WinchSpot", (1.6, 1.1, 5.5), (3.2, 2.2, 3.6))
+    wt.c("WheelInteract", Wheel=cage.ref("Animation"),
+         Canvas=hud.prompt("Winch", "Fit the wheels", wt.path, "WheelInteract", "OnButtonPress"),
+         Texts=hud.hint("OneWheel", "The winch takes two wheels. You only have one."),
+         WheelSound=sound(sc, "wheel"), Wheel1=w1.path, Wheel2=w2.path,
+         CanvasTake=hud.prompt("CageKey", "Take the key", wt.path, "WheelInteract", "OnButtonPressKey", slot=1),
+         Key=ckey.path, Take=wav("key"), Image=icon_sk, ImageWheel=icon_w1, ImageWheel2=icon_w2)
+    cabinet(sc, hud, ws, "ToolChest", (5, 0, 7.6), 0, 10, width=1.2, color=RED)
+    block(ws, "Bench", (8, 0.45, 2.5), (1.6, 0.9, 0.8), WOOD)
+    door(sc, hud, ws, "StrangeDoor", "OddDoor", (10, 0, 2.4), -90, (9.2, 1.1, 3), (1.6, 2.2, 2.0), label="Open",
+         color=(0.25, 0.3, 0.35), Texts=hud.hint("OddLock", "A strange keyhole. None of your keys fits."),
+         Shut=wav("locked"), Teleport=True)
+
+    sc.walk("""
+expect pref Level 5
+expect flag Wheel1 true
+expect active HUD/Icons/Wheel
+teleport 1.4 0.9 4.5
+look_at House/Workshop/Winch
+frames 3
+press HUD/Prompts/Winch
+expect trigger HUD/Hints/OneWheel Text
+teleport 5 0.9 6.4
+look_at House/Workshop/ToolChest/Drawer7
+frames 3
+press HUD/Prompts/ToolChest7
+expect field House/Workshop/ToolChest#DrawerAnim10.isOpen7 true
+teleport 8.5 0.9 5.8
+look_at House/Workshop/LooseWheel
+frames 3
+press HUD/Prompts/WheelSpot
+expect flag Wheel2 true
+teleport 1.4 0.9 4.5
+look_at House/Workshop/Winch
+frames 3
+press HUD/Prompts/Winch
+expect flag Wheel1 false
+expect flag Wheel2 false
+expect active House/Workshop/Wheel1
+expect clip House/Workshop/CageGate Scene
+wait 2.1
+teleport 1.0 0.9 6.7
+look_at House/Workshop/CageKey
+frames 3
+press HUD/Prompts/CageKey
+expect flag StrangeKey true
+expect active HUD/Icons/StrangeKey
+@shot
+teleport 9.0 0.9 3
+look_at House/Workshop/OddDoor/Leaf
+frames 3
+press HUD/Prompts/OddDoor
+frames 2
+expect scene 6
+""")
+    return sc
+
+
+# --------------------------------------------------------------------------------------------
+# 6: the bathroom, the linen room, the alcove behind the cracked wall
+# --------------------------------------------------------------------------------------------
+
+def level6():
+    sc = Scene(6, "06_bathroom.json", "The bathroom")
+    sc.summary = ("the pump drains the bath of blood and frees the basement key for the linen room; its "
+                  "hammer breaks the cracked wall; the wheel behind it opens the sunflower door")
+    hud = gameplay(sc, spawn=(4, 0.9, 1.0), yaw=0)
+    w = sc.add(O("House"))
+    bath = room(w, "Bathroom", 0, 0, 8, 6, gaps={"w": [(3, 1.2, 2.2)], "n": [(2, 1.2, 2.2)]}, wall=TILE, floor=TILE)
+    icon_pump = hud.icon("Pump", "Pump", METAL)
+    icon_key = hud.icon("BasementKey", "Basement key")
+    icon_ham = hud.icon("Hammer", "Hammer", METAL)
+    icon_wheel = hud.icon("Wheel", "Wheel", RUST)
+    pump = block(bath, "Pump", (1, 0.25, 5.2), (0.3, 0.5, 0.3), METAL, tag="Paint", prim="cylinder")
+    pickup(sc, hud, bath, "TakePump", "PumpSpot", pump, (1.2, 1.1, 4.6), (2.0, 2.2, 2.0), "Take the pump", icon_pump,
+           tag="Paint")
+    tub = group(bath, "Tub")
+    block(tub, "Base", (5.5, 0.05, 5.0), (2.2, 0.1, 1.0), WHITE)
+    block(tub, "Front", (5.5, 0.3, 4.5), (2.2, 0.6, 0.08), WHITE)
+    block(tub, "Back", (5.5, 0.3, 5.5), (2.2, 0.6, 0.08), WHITE)
+    block(tub, "End", (4.4, 0.3, 5.0), (0.08, 0.6, 1.0), WHITE)
+    block(tub, "Head", (6.6, 0.3, 5.0), (0.08, 0.6, 1.0), WHITE)
+    blood = block(bath, "Blood", (5.5, 0.5, 5.0), (2.1, 0.04, 0.9), RED, tag="Paint")
+    bkey = block(bath, "BathKey", (5.8, 0.16, 5.0), (0.16, 0.04, 0.08), BRASS, tag="Key")
+    bt = trigger(bath, "BathSpot", (5.5, 1.1, 4.2), (3.0, 2.2, 2.4))
+    bt.c("Bath", Canvas=hud.prompt("Drain", "Pump it out", bt.path, "Bath", "OnButtonPress"), Blood=blood.path,
+         Audio=sound(sc, "drain"), Texts=hud.hint("Blood", "The bath is full of blood. Something glints at the bottom."),
+         CanvasKey=hud.prompt("BathKey", "Take the key", bt.path, "Bath", "OnButtonPressKey", slot=1),
+         Pick=wav("key"), ImageKey=icon_key, ImagePump=icon_pump, Key=bkey.path)
+    door(sc, hud, bath, "LockBasement", "LinenDoor", (0, 0, 2.4), -90, (0.8, 1.1, 3), (1.6, 2.2, 2.0),
+         Controller=hud.hint("LinenLocked", "Locked. The key is not far, but not in reach either."), Image=icon_key,
+         Locked=wav("locked"))
+    sun, _ = door(sc, hud, bath, "TeleportDoorSunflower", "SunflowerDoor", (1.4, 0, 6), 0, (2, 1.1, 5.2),
+                  (1.8, 2.2, 1.6), label="Turn the spindle", color=(0.8, 0.65, 0.1),
+                  Texts=hud.hint("NoHandle", "There is no handle, only a bare spindle. A wheel would fit it."))
+    block(sun, "Sunflower", (0.6, 1.5, -0.06), (0.5, 0.5, 0.02), (0.95, 0.75, 0.1), solid=False, prim="sphere")
+
+    lin = room(w, "Linen", -5, 0, 0, 6, walls="nsw", gaps={"w": [(3, 1.2, 2.2)]}, wall=WALL2)
+    block(lin, "Shelf", (-4.4, 0.95, 5.6), (1.0, 0.05, 0.5), WOOD)
+    ham = block(lin, "Hammer", (-4.4, 1.02, 5.55), (0.35, 0.06, 0.08), METAL, tag="Paint")
+    pickup(sc, hud, lin, "TakePump", "HammerSpot", ham, (-4.0, 1.1, 5.0), (2.0, 2.2, 2.0), "Take the hammer", icon_ham,
+           handler="OnButtonPressHammer")
+    ck = trigger(lin, "CrackedSpot", (-4.0, 1.1, 3), (2.0, 2.2, 1.8))
+    block(ck, "CrackedWall", (-1.0, 0, 0), (0.2, 2.2, 1.2), (0.5, 0.45, 0.4), tag="Paint")
+    rubble = block(lin, "Rubble", (-5.4, 0.12, 3), (0.6, 0.24, 1.2), (0.5, 0.45, 0.4), solid=False, active=False)
+    ck.c("Cracked", Wall=rubble.path, Canvas=hud.prompt("Cracked", "Break the wall", ck.path, "Cracked",
+                                                        "OnButtonPress"),
+         Audio=sound(sc, "crack"), Image=icon_ham,
+         Texts=hud.hint("Hollow", "The plaster sounds hollow. If only you had something heavy."))
+    alc = room(w, "Alcove", -8, 1.5, -5, 4.5, walls="nsw", wall=STONE, lamp_color=(0.6, 0.3, 0.2))
+    wheel = block(alc, "Wheel", (-7, 0.3, 3), (0.6, 0.05, 0.6), RUST, tag="Key", prim="cylinder")
+    pickup(sc, hud, alc, "WheelPick", "WheelSpot", wheel, (-6.6, 1.1, 3), (2.4, 2.2, 2.4), "Take the wheel", icon_wheel)
+
+    sc.walk("""
+expect pref Level 6
+expect flag Wheel1 false
+teleport 5.5 0.9 4.0
+look_at House/Bathroom/Blood
+frames 3
+press HUD/Prompts/Drain
+expect trigger HUD/Hints/Blood Text
+expect active House/Bathroom/Blood
+teleport 1.2 0.9 4.2
+look_at House/Bathroom/Pump
+frames 3
+press HUD/Prompts/PumpSpot
+expect flag Pump true
+teleport 5.5 0.9 4.0
+look_at House/Bathroom/Blood
+frames 3
+press HUD/Prompts/Drain
+expect inactive House/Bathroom/Blood
+expect inactive HUD/Icons/Pump
+look_at House/Bathroom/BathKey
+frames 3
+press HUD/Prompts/BathKey
+expect flag KeyBasement true
+teleport 1.0 0.9 3
+look_at House/Bathroom/LinenDoor/Leaf
+frames 3
+press HUD/Prompts/LinenDoor
+expect flag KeyBasement false
+wait 1.1
+teleport -4.0 0.9 4.6
+look_at House/Linen/Hammer
+frames 3
+press HUD/Prompts/HammerSpot
+expect flag Hammer true
+teleport -3.6 0.9 3
+look_at House/Linen/CrackedSpot/CrackedWall
+frames 3
+press HUD/Prompts/Cracked
+expect active House/Linen/Rubble
+expect inactive HUD/Icons/Hammer
+@shot
+teleport -1.5 0.9 3
+frames 3
+expect dead House/Linen/CrackedSpot
+teleport -6.2 0.9 3
+look_at House/Alcove/Wheel
+frames 3
+press HUD/Prompts/WheelSpot
+expect flag Wheel1 true
+teleport 2 0.9 5.0
+look_at House/Bathroom/SunflowerDoor/Leaf
+frames 3
+press HUD/Prompts/SunflowerDoor
+frames 2
+expect scene 7
+""")
+    return sc
+
+
 def build():
-    return [main_menu(), level1(), level2(), level3()]
+    return [main_menu(), level1(), level2(), level3(), level4(), level5(), level6()]
