@@ -898,5 +898,198 @@ expect scene 7
     return sc
 
 
+
+def frame_place(sc, hud, parent, name, center, using, hint, exit_label="Hang the painting"):
+    """An empty frame (tagged "Paint") and its Painting holder; the hung picture waits inactive."""
+    block(parent, name, center, (1.0, 0.8, 0.05), DARKWOOD, tag="Paint")
+    hung = block(parent, name + "Picture", (center[0], center[1], center[2] + (0.04 if center[2] < 3 else -0.04)),
+                 (0.8, 0.6, 0.02), (0.5, 0.35, 0.2), solid=False, active=False)
+    h = trigger(parent, name + "Spot", (center[0], 1.1, center[2] + (1.0 if center[2] < 3 else -1.0)),
+                (2.0, 2.2, 2.0))
+    h.c("Painting", Canvas=hud.prompt(name, exit_label, h.path, "Painting", "OnButtonPress"), Object=hung.path,
+        Image=sc.icon_paint, Texts=hint, isUsingThis=using, Transition="HUD/Fade#Animator")
+    return h
+
+
+# --------------------------------------------------------------------------------------------
+# 7: the nursery
+# --------------------------------------------------------------------------------------------
+
+def level7():
+    sc = Scene(7, "07_nursery.json", "The nursery")
+    sc.summary = ("the five levers (down, up, down, up, down) lift the bars and open the wardrobe; the bolt "
+                  "cutter inside frees the chained playroom; its portrait goes in the empty frame")
+    hud = gameplay(sc, spawn=(4, 0.9, 1.5), yaw=0)
+    w = sc.add(O("House"))
+    nur = room(w, "Nursery", 0, 0, 8, 6, gaps={"n": [(3, 1.2, 2.2)]}, wall=(0.45, 0.4, 0.45))
+    icon_bolt = hud.icon("BoltCutter", "Bolt cutter", RED)
+    sc.icon_paint = hud.icon("Portrait", "Portrait", (0.5, 0.35, 0.2))
+    lf = {}
+    for k in range(1, 6):
+        z = 1.8 + 0.45 * k
+        lev = nur.add(O("Lever%d" % k, pos=(0.15, 1.3, z), tag="Drawer" + suffix(k)))
+        lev.c("BoxCollider", size=[0.12, 0.4, 0.12])
+        lev.c("Animation", clips={"Down": clip([key(0, rot=(0, 0, 0)), key(0.3, rot=(0, 0, -60))]),
+                                  "Up": clip([key(0, rot=(0, 0, -60)), key(0.3, rot=(0, 0, 0))])})
+        block(lev, "Handle", (0.05, 0.1, 0), (0.06, 0.35, 0.06), METAL, solid=False)
+        lf["Lever" + suffix(k)] = lev.ref("Animation")
+    bars = block(nur, "Bars", (6.9, 1.1, 3), (0.08, 2.2, 1.4), METAL)
+    wr = group(nur, "Wardrobe")
+    block(wr, "SideS", (7.5, 1.1, 2.35), (1.0, 2.2, 0.06), DARKWOOD)
+    block(wr, "SideN", (7.5, 1.1, 3.65), (1.0, 2.2, 0.06), DARKWOOD)
+    block(wr, "Top", (7.5, 2.25, 3), (1.0, 0.1, 1.36), DARKWOOD)
+    wdoor = door_leaf(wr, "WardrobeDoor", (7.0, 0, 2.4), -90, extra_clips={
+        "Icosphere|AClose": clip([key(0, rot=(0, -90, 0)), key(1.0, rot=(0, -180, 0))])})
+    lt = trigger(nur, "LeverPanel", (1.2, 1.1, 3.15), (2.4, 2.2, 3.2))
+    lt.c("Levers", Texts=hud.hint("Clunk", "Something heavy clunks behind the wardrobe."), Door=bars.path,
+         Wardrobe=wdoor.ref("Animation"), AudioWardrobe=sound(sc, "wardrobe"), Audio=sound(sc, "lever"),
+         **lf, **{"Canvas" + suffix(k): hud.prompt("Lever%d" % k, "Lever %d" % k, lt.path, "Levers",
+                                                   "OnButtonPress" + suffix(k)) for k in range(1, 6)})
+    cutter = block(wr, "BoltCutter", (7.6, 0.3, 3), (0.5, 0.08, 0.12), RED, tag="Key")
+    pickup(sc, hud, wr, "BoltCutter", "CutterSpot", cutter, (6.9, 1.1, 3), (2.0, 2.2, 1.6), "Take the bolt cutter",
+           icon_bolt)
+    play = room(w, "Playroom", 1.5, 6, 4.5, 9, walls="new", wall=(0.45, 0.4, 0.45), lamp_color=(0.7, 0.5, 0.5))
+    prig = door_leaf(play, "PlayroomDoor", (2.4, 0, 6), 0)
+    chain = block(play, "Chain", (3, 1.1, 5.85), (1.3, 0.1, 0.1), METAL, tag="Chain")
+    portrait = block(play, "Portrait", (3, 1.5, 8.85), (0.8, 0.6, 0.05), (0.5, 0.35, 0.2), tag="Paint")
+    ch = trigger(play, "ChainSpot", (3, 1.1, 6.6), (3.2, 2.2, 5.0))
+    ch.c("Chain", Canvas=hud.prompt("Chain", "Cut the chain", ch.path, "Chain", "OnButtonPressChainUp"),
+         Canvas2=hud.prompt("Portrait", "Take the portrait", ch.path, "Chain", "OnButtonPressPainting", slot=1),
+         Object=chain.path, Audio=sound(sc, "chain"), Image=icon_bolt, ImagePaint=sc.icon_paint, Paint=portrait.path,
+         Texts=hud.hint("Chained", "A heavy chain. You'd need to cut it."), Door=prig.ref("Animation"), Clip=wav("pick"))
+    frame_place(sc, hud, nur, "EmptyFrame", (5.5, 1.6, 0.15), True,
+                hud.hint("FrameEmpty", "An empty frame. A child's portrait used to hang here."))
+
+    sc.walk("""
+expect pref Level 7
+# Levers 1, 3 and 5 down.
+teleport 1.0 0.9 3.15
+look_at House/Nursery/Lever1
+frames 3
+press HUD/Prompts/Lever1
+expect clip House/Nursery/Lever1 Down
+look_at House/Nursery/Lever2
+frames 3
+press HUD/Prompts/Lever2
+look_at House/Nursery/Lever3
+frames 3
+press HUD/Prompts/Lever3
+look_at House/Nursery/Lever5
+frames 3
+press HUD/Prompts/Lever5
+frames 3
+expect field House/Nursery/LeverPanel#Levers.isActive false
+look_at House/Nursery/Lever2
+frames 3
+press HUD/Prompts/Lever2
+expect clip House/Nursery/Lever2 Up
+frames 3
+expect field House/Nursery/LeverPanel#Levers.isActive true
+expect inactive House/Nursery/Bars
+expect clip House/Nursery/Wardrobe/WardrobeDoor Icosphere|AClose
+wait 1.1
+teleport 6.6 0.9 3
+look_at House/Nursery/Wardrobe/BoltCutter
+frames 3
+press HUD/Prompts/CutterSpot
+expect flag Bolt true
+teleport 3 0.9 5.0
+look_at House/Playroom/Chain
+frames 3
+press HUD/Prompts/Chain
+expect inactive House/Playroom/Chain
+expect clip House/Playroom/PlayroomDoor Scene
+wait 1.1
+teleport 3 0.9 7.6
+look_at House/Playroom/Portrait
+frames 3
+press HUD/Prompts/Portrait
+expect flag Paint true
+expect active HUD/Icons/Portrait
+@shot
+teleport 5.5 0.9 1.2
+look_at House/Nursery/EmptyFrame
+frames 3
+press HUD/Prompts/EmptyFrame
+expect active House/Nursery/EmptyFramePicture
+expect active HUD/Fade
+wait 3.2
+expect scene 8
+""")
+    return sc
+
+
+# --------------------------------------------------------------------------------------------
+# 8: the gallery (the body is "held" from the start)
+# --------------------------------------------------------------------------------------------
+
+def level8():
+    sc = Scene(8, "08_gallery.json", "The gallery")
+    sc.summary = ("the map cabinet's sixth drawer holds the office key; the curator's office holds the "
+                  "painting; only the frame with the brass plate takes it")
+    hud = gameplay(sc, spawn=(6, 0.9, 1.0), yaw=0)
+    w = sc.add(O("House"))
+    gal = room(w, "Gallery", 0, 0, 12, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=(0.5, 0.2, 0.2), floor=DARKWOOD)
+    icon_key = hud.icon("OfficeKey", "Office key")
+    sc.icon_paint = hud.icon("Painting", "Painting", (0.4, 0.3, 0.5))
+    cabinet(sc, hud, gal, "MapCabinet", (2, 0, 5.6), 0, 8, key_drawer=6, key_icon=icon_key, width=1.4)
+    door(sc, hud, gal, "LockOffice", "CuratorDoor", (12, 0, 2.4), -90, (11.2, 1.1, 3), (1.6, 2.2, 2.0),
+         Controller=hud.hint("CuratorLocked", "Private. The curator kept the key close."), Image=icon_key,
+         Locked=wav("locked"), Texts=hud.hint("CuratorOpen", "The office creaks open."))
+    off = room(w, "Office", 12, 0, 17, 6, walls="nse", wall=(0.4, 0.3, 0.25))
+    pic = block(off, "Painting", (16.85, 1.5, 3), (0.05, 0.7, 0.9), (0.4, 0.3, 0.5), tag="Paint")
+    pickup(sc, hud, off, "TakePaint", "PaintingSpot", pic, (16.0, 1.1, 3), (2.0, 2.2, 2.0), "Take the painting",
+           sc.icon_paint, tag="Paint", hint=hud.hint("Heavy", "It won't come off the wall."))
+    frame_place(sc, hud, gal, "WrongFrame", (5, 1.6, 5.85), False,
+                hud.hint("WrongFrame", "The plate reads a different name. This frame is not for it."))
+    frame_place(sc, hud, gal, "BrassFrame", (8.5, 1.6, 5.85), True,
+                hud.hint("BrassFrame", "An empty frame with a brass plate. Its painting is missing."))
+
+    sc.walk("""
+expect pref Level 8
+expect flag Body true
+teleport 2 0.9 4.2
+look_at House/Gallery/MapCabinet/Drawer6
+frames 3
+press HUD/Prompts/MapCabinet6
+expect clip House/Gallery/MapCabinet/Drawer6 Icosphere|AClose
+wait 0.6
+look_at House/Gallery/MapCabinet/Drawer6/Key
+frames 3
+press HUD/Prompts/MapCabinetKey
+expect flag KeyOffice true
+teleport 11.0 0.9 3
+look_at House/Gallery/CuratorDoor/Leaf
+frames 3
+press HUD/Prompts/CuratorDoor
+expect flag KeyOffice false
+expect inactive House/Gallery/CuratorDoorTrigger
+wait 1.1
+teleport 15.8 0.9 3
+look_at House/Office/Painting
+frames 3
+press HUD/Prompts/PaintingSpot
+expect flag Paint true
+expect inactive House/Office/Painting
+teleport 5 0.9 4.6
+look_at House/Gallery/WrongFrame
+frames 3
+press HUD/Prompts/WrongFrame
+expect trigger HUD/Hints/WrongFrame Text
+expect inactive House/Gallery/WrongFramePicture
+@shot
+teleport 8.5 0.9 4.6
+look_at House/Gallery/BrassFrame
+frames 3
+press HUD/Prompts/BrassFrame
+expect active House/Gallery/BrassFramePicture
+wait 1.1
+expect trigger HUD/Fade Start
+wait 2.1
+expect scene 9
+""")
+    return sc
+
+
 def build():
-    return [main_menu(), level1(), level2(), level3(), level4(), level5(), level6()]
+    return [main_menu(), level1(), level2(), level3(), level4(), level5(), level6(), level7(), level8()]
