@@ -28,5 +28,10 @@ test-asan:
 bench: build
 	@scripts/bench $(BUILD)
 
+# Each fuzz target for FUZZ_SECONDS (default 60), seeded with the real files.
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@scripts/fuzz $(FUZZ_SECONDS)
+
 clean:
 	rm -rf build

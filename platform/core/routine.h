@@ -65,6 +65,7 @@ private:
 // that much scaled time has passed, and never in the frame that started the wait. A wait of 0
 // resumes in the next frame.
 struct WaitForSeconds {
+    explicit WaitForSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
