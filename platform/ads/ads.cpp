@@ -89,13 +89,17 @@ void SimulatedAdService::Initialize(const std::string& gameId, bool testMode) {
     if (config_.ready) Queue(0, Event::Ready, account_.placement);
 }
 
-bool SimulatedAdService::IsReady(const std::string& placementId) const {
-    ++readyChecks_;
+bool SimulatedAdService::HasAdvert(const std::string& placementId) const {
     return initialized() && config_.ready && placementId == account_.placement;
 }
 
+bool SimulatedAdService::IsReady(const std::string& placementId) const {
+    ++readyChecks_;
+    return HasAdvert(placementId);
+}
+
 void SimulatedAdService::Show(const std::string& placementId) {
-    if (!IsReady(placementId)) {
+    if (!HasAdvert(placementId)) {
         Queue(0, Event::Error, "no advert is ready for placement \"" + placementId + "\"");
         return;
     }

@@ -109,6 +109,7 @@ public:
     bool testMode() const { return testMode_; }
     int listenerCount() const { return static_cast<int>(listeners_.size()); }
     bool HasListener(const AdListener* listener) const;
+    // IsReady() calls so far.
     int readyChecks() const { return readyChecks_; }
     int shows() const { return shows_; }
     // Callbacks not delivered yet.
@@ -122,6 +123,7 @@ private:
         std::string text;  // placement, or the message of an error
         AdResult result;
     };
+    bool HasAdvert(const std::string& placementId) const;
     void Queue(double delay, Event e, std::string text, AdResult result = AdResult::Failed);
     void Deliver(const Callback& c);
 
