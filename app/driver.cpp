@@ -23,11 +23,13 @@ void RegisterPlatformKinds(Registry& r) {
     RegisterAudioKinds(r);
 }
 
-void AddHeadlessSystems(Runtime& rt) {
+void AddHeadlessSystems(Runtime& rt, const ProjectSettings& settings) {
     rt.AddSystem(std::make_unique<PhysicsSystem>());
     rt.AddSystem(std::make_unique<HudSystem>());
     rt.AddSystem(std::make_unique<AnimationSystem>());
     rt.AddSystem(std::make_unique<SilentAudioDevice>());
+    rt.AddSystem(std::make_unique<SimulatedAdService>(AdAccount::FromSettings(settings),
+                                                      SimulatedAdConfig::FromSettings(settings)));
 }
 
 Driver::Driver(DriverOptions options) : options_(std::move(options)) {
@@ -48,8 +50,9 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     RegisterPlatformKinds(Registry::Global());
     runtime_ = std::make_unique<Runtime>(ro);
     runtime_->SetPrefs(prefs_.get());
-    AddHeadlessSystems(*runtime_);
+    AddHeadlessSystems(*runtime_, options_.settings);
     audio_ = runtime_->system<SilentAudioDevice>();
+    ads_ = runtime_->system<SimulatedAdService>();
     runtime_->LoadSceneList(options_.scenesFolder + "/scenes.json", &listErrors_);
 }
 

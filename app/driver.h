@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/ads.h"
 #include "platform/audio/audio.h"
 #include "platform/core/runtime.h"
 #include "platform/io/log.h"
@@ -30,7 +31,7 @@ struct DriverOptions {
     float fps = 60;
     bool verbose = false;
     bool quiet = true;                    // keep log lines off stderr (they are still captured)
-    ProjectSettings settings;
+    ProjectSettings settings;             // also configures the simulated ad service (adSimulated...)
 };
 
 class Driver {
@@ -41,6 +42,7 @@ public:
     Runtime& runtime() { return *runtime_; }
     Prefs& prefs() { return *prefs_; }
     SilentAudioDevice& audio() { return *audio_; }
+    SimulatedAdService& ads() { return *ads_; }
     ScopedLogCapture& log() { return *log_; }
     const DriverOptions& options() const { return options_; }
     // Errors from reading the scene list (empty when it was fine).
@@ -80,12 +82,14 @@ private:
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Runtime> runtime_;
     SilentAudioDevice* audio_ = nullptr;
+    SimulatedAdService* ads_ = nullptr;
     std::vector<std::string> listErrors_;
     bool stderrWas_ = true;
 };
 
 // Adds the platform's systems (physics, HUD, animation, silent sound) to a runtime.
-void AddHeadlessSystems(Runtime& runtime);
+// The simulated ad service follows the ad settings of `settings`.
+void AddHeadlessSystems(Runtime& runtime, const ProjectSettings& settings = {});
 // Registers every platform kind (core, physics, controls, UI, audio) with `r`.
 void RegisterPlatformKinds(Registry& r);
 

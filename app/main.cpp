@@ -6,9 +6,13 @@
 //   house validate [--scenes DIR] [FILES...]                   check scene files
 //   house components                                            every kind with its fields and handlers
 // Common options: --scenes DIR (default scenes), --data-dir DIR (default the persistent data folder).
+// The simulated ad service follows the project settings unless told otherwise:
+//   --ads ready|notready   --ad-result failed|skipped|finished   --ad-delay SECONDS (0..60)
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "app/driver.h"
 #include "app/game_kinds.h"
 #include "app/script.h"
+#include "platform/ads/ads.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_file.h"
 #include "platform/io/files.h"
@@ -35,6 +40,9 @@ struct Args {
     bool headless = false;
     bool verbose = false;
     bool fresh = false;
+    std::optional<bool> adsReady;           // overrides the settings' adSimulatedReady
+    std::optional<std::string> adResult;    // ... adSimulatedResult
+    std::optional<float> adDelay;           // ... adSimulatedDelay
     std::vector<std::string> files;
     std::vector<std::string> rest;  // options for other commands (play, shot)
 };
@@ -43,7 +51,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: house play | run --headless (--script FILE | --scene N --frames F) | validate [FILES] | "
                  "components\n"
-                 "options: --scenes DIR, --data-dir DIR, --fps N, --verbose\n");
+                 "options: --scenes DIR, --data-dir DIR, --fps N, --verbose,\n"
+                 "         --ads ready|notready, --ad-result failed|skipped|finished, --ad-delay SECONDS\n");
     return 2;
 }
 
@@ -82,6 +91,31 @@ bool ParseArgs(int argc, char** argv, Args* a, std::string* error) {
                 *error = "--fps must be between 1 and 1000";
                 return false;
             }
+        } else if (s == "--ads") {
+            if (!(v = value("--ads"))) return false;
+            std::string w = v;
+            if (w != "ready" && w != "notready") {
+                *error = "--ads must be ready or notready, got \"" + w + "\"";
+                return false;
+            }
+            a->adsReady = w == "ready";
+        } else if (s == "--ad-result") {
+            if (!(v = value("--ad-result"))) return false;
+            hh::AdResult r;
+            if (!hh::ParseAdResult(v, &r)) {
+                *error = std::string("--ad-result must be failed, skipped or finished, got \"") + v + "\"";
+                return false;
+            }
+            a->adResult = v;
+        } else if (s == "--ad-delay") {
+            if (!(v = value("--ad-delay"))) return false;
+            char* end = nullptr;
+            double seconds = std::strtod(v, &end);
+            if (end == v || *end != '\0' || !(seconds >= 0 && seconds <= 60)) {
+                *error = std::string("--ad-delay must be a number of seconds from 0 to 60, got \"") + v + "\"";
+                return false;
+            }
+            a->adDelay = static_cast<float>(seconds);
         } else if (s == "--headless") {
             a->headless = true;
         } else if (s == "--verbose") {
@@ -171,6 +205,9 @@ int Run(const Args& a) {
     o.verbose = a.verbose;
     o.quiet = false;
     o.settings = LoadSettings(a.scenes);
+    if (a.adsReady) o.settings.adSimulatedReady = *a.adsReady;
+    if (a.adResult) o.settings.adSimulatedResult = *a.adResult;
+    if (a.adDelay) o.settings.adSimulatedDelay = *a.adDelay;
     house::RegisterDemoKinds(hh::Registry::Global());
     hh::Driver d(o);
     house::AttachGame(d);
