@@ -72,12 +72,8 @@ public:
 private:
     bool isActive = false;  // solved, for good
 
-    std::array<hh::GameObject*, 5> Prompts() const {
-        return {Canvas, Canvas2, Canvas3, Canvas4, Canvas5};
-    }
-    std::array<bool, 5> Downs() const {
-        return {isPressed, isPressed2, isPressed3, isPressed4, isPressed5};
-    }
+    std::array<hh::GameObject*, 5> Prompts() const { return {Canvas, Canvas2, Canvas3, Canvas4, Canvas5}; }
+    std::array<bool, 5> Downs() const { return {isPressed, isPressed2, isPressed3, isPressed4, isPressed5}; }
 };
 
 // The nine-lever bank: solved with levers 1, 2, 4, 6 and 9 down, it shuts a door and switches
@@ -148,7 +144,9 @@ private:
         return {Canvas, Canvas2, Canvas3, Canvas4, Canvas5, Canvas6, Canvas7, Canvas8, Canvas9};
     }
     std::array<bool, 9> Downs() const {
-        return {isPressed, isPressed2, isPressed3, isPressed4, isPressed5, isPressed6, isPressed7, isPressed8, isPressed9};
+        return {isPressed,  isPressed2, isPressed3, isPressed4, isPressed5,
+                isPressed6, isPressed7, isPressed8, isPressed9};
     }
 };
+
 }  // namespace house

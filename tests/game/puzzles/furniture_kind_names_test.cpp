@@ -15,8 +15,10 @@ std::string Series(const std::string& name, int n, const char* mark = "") {
 }
 std::string DrawerHandlers(int n) {
     std::string s;
-    for (int k = 1; k <= n; ++k)
-        s += std::string(s.empty() ? "" : " ") + (k == 4 ? "OnButtonPres4s" : "OnButtonPress" + (k == 1 ? "" : std::to_string(k)));
+    for (int k = 1; k <= n; ++k) {
+        std::string name = k == 4 ? "OnButtonPres4s" : "OnButtonPress" + (k == 1 ? "" : std::to_string(k));
+        s += (s.empty() ? "" : " ") + name;
+    }
     return s;
 }
 
@@ -39,7 +41,8 @@ TEST(FurnitureKindNames, CabinetsAndLeverBanksShowTheirFieldsAndHandlersInDeclar
     RegisterAllKinds(hh::Registry::Global());
     const std::string sound = "Controller Close";
     const KindCase cases[] = {
-        {"DrawerAnim2", Series("Canvas", 2) + " vision* " + Series("Drawer", 2) + " " + sound + " " + Series("isOpen", 2, "*"),
+        {"DrawerAnim2",
+         Series("Canvas", 2) + " vision* " + Series("Drawer", 2) + " " + sound + " " + Series("isOpen", 2, "*"),
          DrawerHandlers(2)},
         {"DrawerAnim4",
          Series("Canvas", 4) + " vision* Key KeyCanvas " + Series("Drawer", 4) + " " + sound + " Image Pick " +
