@@ -74,8 +74,8 @@ bool Runtime::LoadScene(int index) {
 bool Runtime::LoadSceneNow(int index) {
     SetCurrent();
     if (!LoadScene(index)) return false;
-    ApplyPendingLoad();
-    return activeSceneIndex() == index;
+    // Judged by the load itself: a refused reload of the active index must still say false.
+    return ApplyPendingLoad();
 }
 
 Scene& Runtime::AdoptScene(std::unique_ptr<Scene> scene) {
@@ -87,15 +87,15 @@ Scene& Runtime::AdoptScene(std::unique_ptr<Scene> scene) {
     return *scene_;
 }
 
-void Runtime::ApplyPendingLoad() {
-    if (pendingLoad_ < 0) return;
+bool Runtime::ApplyPendingLoad() {
+    if (pendingLoad_ < 0) return false;
     int index = pendingLoad_;
     pendingLoad_ = -1;
     // The list may have been replaced since the request.
     if (index >= static_cast<int>(sceneList_.size())) {
         Log::Warning("cannot load scene index " + std::to_string(index) + ": the scene list now has " +
                      std::to_string(sceneList_.size()) + " scenes; staying in the current scene");
-        return;
+        return false;
     }
     std::vector<std::string> errors;
     std::string path = options_.scenesFolder + "/" + sceneList_[index];
@@ -104,9 +104,10 @@ void Runtime::ApplyPendingLoad() {
         for (auto& e : errors) Log::Warning(e);
         Log::Warning("scene index " + std::to_string(index) + " (" + path +
                      ") was refused; staying in the current scene");
-        return;
+        return false;
     }
     AdoptScene(std::move(built));
+    return true;
 }
 
 void Runtime::UnloadScene() {

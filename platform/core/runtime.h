@@ -140,7 +140,8 @@ private:
         Routine routine;
         bool ended;  // its owner went inactive: never resumed again, freed in the routine phase
     };
-    void ApplyPendingLoad();
+    // True when a requested scene was built and adopted.
+    bool ApplyPendingLoad();
     void UnloadScene();
     void StartComponents();
     void RunRoutines();

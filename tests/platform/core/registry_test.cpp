@@ -27,7 +27,8 @@ std::vector<std::string> FieldNames(const KindInfo& k) {
 TEST_F(RegistryTest, FieldsAreListedInDeclaredOrderWithTheirTypes) {
     const KindInfo* k = Registry::Global().Find("Scalars");
     ASSERT_NE(k, nullptr);
-    EXPECT_EQ(FieldNames(*k), (std::vector<std::string>{"flag", "count", "speed", "message", "offset", "mood", "hits"}));
+    EXPECT_EQ(FieldNames(*k),
+              (std::vector<std::string>{"flag", "count", "speed", "message", "offset", "mood", "hits"}));
     std::vector<FieldType> types;
     for (auto& f : k->fields) types.push_back(f.type);
     EXPECT_EQ(types, (std::vector<FieldType>{FieldType::Bool, FieldType::Int, FieldType::Float, FieldType::String,

@@ -177,6 +177,16 @@ TEST_F(SceneLoaderTest, ListedFileThatIsMissingIsRefused) {
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "gone.json: cannot read the scene file"));
 }
 
+TEST_F(SceneLoaderTest, RefusedReloadOfTheActiveSceneReportsFailure) {
+    Probe* title = ProbeAt("Title");
+    folder.Write("menu.json",
+                 R"({ "objects": [ { "name": "Title", "components": [ { "type": "Probe", "x": 1 } ] } ] })");
+    ScopedLogCapture capture(true);
+    EXPECT_FALSE(rt.LoadSceneNow(0)) << "the active index is still 0, but the load was refused";
+    EXPECT_EQ(ProbeAt("Title"), title);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "menu.json: Title: Probe.x: Probe has no field \"x\""));
+}
+
 TEST_F(SceneLoaderTest, PendingLoadWhoseListShrankIsDroppedSafely) {
     ASSERT_TRUE(rt.LoadScene(2));
     rt.SetSceneList({"menu.json"});
