@@ -59,9 +59,14 @@ SimulatedAdConfig SimulatedAdConfig::FromSettings(const ProjectSettings& s) {
 
 // --- The simulated service ----------------------------------------------------------------------
 
-SimulatedAdService::SimulatedAdService(AdAccount account, SimulatedAdConfig config)
-    : account_(std::move(account)), config_(config) {
-    if (config_.delaySeconds < 0 || !(config_.delaySeconds == config_.delaySeconds)) config_.delaySeconds = 0;
+SimulatedAdService::SimulatedAdService(AdAccount account, SimulatedAdConfig config) : account_(std::move(account)) {
+    Configure(config);
+}
+
+void SimulatedAdService::Configure(SimulatedAdConfig config) {
+    // A delay that is negative or not a number means "at once".
+    if (!(config.delaySeconds >= 0)) config.delaySeconds = 0;
+    config_ = config;
 }
 
 void SimulatedAdService::AddListener(AdListener* listener) {

@@ -100,7 +100,7 @@ public:
     const AdAccount& account() const override { return account_; }
     const SimulatedAdConfig& config() const { return config_; }
     // Changes the behaviour from now on; adverts already playing end as they were going to.
-    void Configure(SimulatedAdConfig config) { config_ = config; }
+    void Configure(SimulatedAdConfig config);
 
     // --- What happened, for tests and scripts ---
     bool initialized() const { return initializeCount_ > 0; }

@@ -189,6 +189,13 @@ TEST(ads_SimulatedService, ConfigureChangesWhatComesNextNotWhatIsPlaying) {
     EXPECT_FALSE(f.ads->IsReady("video"));
     f.Frames(10);
     EXPECT_EQ(r.heard.back(), "finished:video:finished");
+
+    // A delay that makes no sense plays the advert out at once.
+    f.ads->Configure({true, AdResult::Skipped, -2});
+    EXPECT_EQ(f.ads->config().delaySeconds, 0);
+    f.ads->Show("video");
+    f.Frames(1);
+    EXPECT_EQ(r.heard.back(), "finished:video:skipped");
 }
 
 TEST(ads_SimulatedService, TheFacadeFindsTheRunningServiceOrAStandInThatIsNeverReady) {
