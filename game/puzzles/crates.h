@@ -32,7 +32,12 @@ public:
     hh::GameObject* Crates3 = nullptr;
     hh::GameObject* Crates4 = nullptr;
     hh::GameObject* Crates5 = nullptr;
-    hh::GameObject* Button = nullptr;          // the prompt
+    hh::GameObject* Button = nullptr;  // the prompt
+
+private:
+    hh::RaycastHit vision;  // last look-at hit
+
+public:
     hh::GameObject* VentController = nullptr;  // activated by the fifth move
 
     void Start() override;
@@ -43,17 +48,21 @@ public:
     static void Describe(hh::KindBuilder<Crates>& k);
 
 private:
-    hh::RaycastHit vision;  // last look-at hit
-    int counter = 0;        // crates moved so far, 0 to 4
-    bool isTrigger = false; // press latch
+    int counter = 0;         // crates moved so far, 0 to 4
+    bool isTrigger = false;  // press latch
 };
 
 class Vent : public hh::Component {
 public:
     HH_KIND(Vent)
 
-    hh::RaycastHit vision;                 // last look-at hit
-    hh::GameObject* Canvas = nullptr;      // the prompt; destroyed when the fourth screw starts
+    hh::RaycastHit vision;             // last look-at hit
+    hh::GameObject* Canvas = nullptr;  // the prompt; destroyed when the fourth screw starts
+
+private:
+    int Count = 0;  // screws removed among the first three, 0 to 3
+
+public:
     hh::Animation* Screwdriver = nullptr;  // screwdriver animation of screw 1..4 ("Scene")
     hh::Animation* Screwdriver2 = nullptr;
     hh::Animation* Screwdriver3 = nullptr;
@@ -76,7 +85,6 @@ public:
     static void Describe(hh::KindBuilder<Vent>& k);
 
 private:
-    int Count = 0;           // screws removed among the first three, 0 to 3
     bool isTrigger = false;  // press latch
     // True while a step's one-second wait runs. The latch is clear then and the prompt stays up,
     // so without this a second press would start a second step on the same screw.

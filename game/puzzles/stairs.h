@@ -53,8 +53,8 @@ class StairRetract : public hh::Component {
 public:
     HH_KIND(StairRetract)
 
-    hh::Animation* Stairs = nullptr;      // the same stairs; plays "Scene-Close"
-    hh::GameObject* Controller = nullptr; // activated when the stairs are pulled up
+    hh::Animation* Stairs = nullptr;       // the same stairs; plays "Scene-Close"
+    hh::GameObject* Controller = nullptr;  // activated when the stairs are pulled up
 
     // Only the player leaving counts, hence the collider-aware leave hook.
     void OnTriggerExitBy(hh::Collider& other) override;
@@ -92,12 +92,17 @@ class OpenBook : public hh::Component {
 public:
     HH_KIND(OpenBook)
 
-    hh::Animation* Usa = nullptr;        // the book; "Scene" opens it
-    hh::GameObject* Button = nullptr;    // prompt: open the book
-    hh::GameObject* ButtonKey = nullptr; // prompt: take the key
-    hh::AudioSource* Audio = nullptr;    // plays when the key is taken
-    hh::GameObject* Image = nullptr;     // the key's icon
-    hh::GameObject* Key = nullptr;       // the key in the book, destroyed when taken
+    hh::Animation* Usa = nullptr;         // the book; "Scene" opens it
+    hh::GameObject* Button = nullptr;     // prompt: open the book
+    hh::GameObject* ButtonKey = nullptr;  // prompt: take the key
+
+private:
+    hh::RaycastHit vision;  // last look-at hit
+
+public:
+    hh::AudioSource* Audio = nullptr;  // plays when the key is taken
+    hh::GameObject* Image = nullptr;   // the key's icon
+    hh::GameObject* Key = nullptr;     // the key in the book, destroyed when taken
 
     void Start() override;
     void OnTriggerStay(hh::Collider& other) override;
@@ -107,8 +112,7 @@ public:
     static void Describe(hh::KindBuilder<OpenBook>& k);
 
 private:
-    hh::RaycastHit vision;  // last look-at hit
-    bool isOpen = false;    // the book has been opened
+    bool isOpen = false;  // the book has been opened
 };
 
 class DuctTapeApply : public hh::Component {
