@@ -1091,5 +1091,386 @@ expect scene 9
     return sc
 
 
+
+def fence(parent, x0, z0, x1, z1, gaps=None, h=1.6):
+    """A yard's fence: the four sides of a room without floor, ceiling or lamp."""
+    gaps = gaps or {}
+    g = group(parent, "Fence")
+    wall_x(g, "N", x0, x1, z1, 0, h, gaps.get("n", ()), DARKWOOD)
+    wall_x(g, "S", x0, x1, z0, 0, h, gaps.get("s", ()), DARKWOOD)
+    wall_z(g, "E", z0, z1, x1, 0, h, gaps.get("e", ()), DARKWOOD)
+    wall_z(g, "W", z0, z1, x0, 0, h, gaps.get("w", ()), DARKWOOD)
+    return g
+
+
+# --------------------------------------------------------------------------------------------
+# 9: the garden and the graveyard (render distance fixed at 1000)
+# --------------------------------------------------------------------------------------------
+
+def level9():
+    sc = Scene(9, "09_garden.json", "The garden")
+    sc.summary = ("five lanterns lit at the shrine open the graveyard gate; the body is buried with the "
+                  "shovel; the gardener's gate lets the one who tends the graves through")
+    hud = gameplay(sc, spawn=(15, 0.9, 2), yaw=0)
+    w = sc.add(O("Garden"))
+    block(w, "Ground", (15, -0.1, 15), (60, 0.2, 60), GRASS)
+    garden = group(w, "Yard")
+    fence(garden, 0, 0, 30, 20, gaps={"n": [(15, 1.6, 1.6)]})
+    light(garden, "Moon", (15, 30, 10), (0.5, 0.55, 0.8), 60, 0.6)
+    icon_lamp = hud.icon("Lanterns", "Lanterns", GLOW)
+    count = hud.root.add(O("LampCount", pos=(90, 900, 0)))
+    count.c("Text", text="0", fontSize=36, size=[110, 50])
+    for i, (x, z) in enumerate([(3, 4), (26, 5), (5, 16), (25, 17), (10, 10)], 1):
+        block(garden, "Post%d" % i, (x, 0.5, z), (0.12, 1.0, 0.12), DARKWOOD)
+        lamp = block(garden, "Lantern%d" % i, (x, 1.1, z), (0.25, 0.3, 0.25), GLOW, tag="Lamps")
+        lt = trigger(garden, "LanternSpot%d" % i, (x, 1.1, z - 0.8), (2.0, 2.2, 2.2))
+        lt.c("Lamps", Lamp=lamp.path, Canvas=hud.prompt("Lantern%d" % i, "Take the lantern", lt.path, "Lamps",
+                                                        "OnButtonPress"),
+             Image=icon_lamp, Count=count.ref("Text"), Audio=sound(sc, "lamp"))
+    block(garden, "Shrine", (15, 0.5, 14), (1.0, 1.0, 0.6), STONE, tag="Key")
+    lit = group(garden, "ShrineLights", active=False)
+    for i in range(5):
+        block(lit, "Flame%d" % i, (14.6 + 0.2 * i, 1.1, 14), (0.1, 0.2, 0.1), GLOW, solid=False)
+    gate = door_leaf(garden, "GraveGate", (14.2, 0, 20), 0, width=1.6, height=1.6, color=METAL)
+    pl = trigger(garden, "ShrineSpot", (15, 1.1, 13), (2.4, 2.2, 2.4))
+    pl.c("PutLamp", Lamp=lit.path, Door=gate.ref("Animation"),
+         Texts=hud.hint("Shrine", "Five empty lantern hooks hang on the shrine."),
+         Canvas=hud.prompt("Shrine", "Hang the lanterns", pl.path, "PutLamp", "OnButtonPress"), Image=icon_lamp,
+         Audio=sound(sc, "wardrobe"))
+
+    yard = group(w, "Graveyard")
+    fence(yard, 8, 20, 22, 32, gaps={"s": [(15, 1.6, 1.6)], "n": [(15, 1.2, 1.6)]})
+    for i, x in enumerate((10, 12.5, 17.5, 20)):
+        block(yard, "Stone%d" % i, (x, 0.5, 28), (0.6, 1.0, 0.15), STONE)
+    icon_shovel = hud.icon("Shovel", "Shovel", METAL)
+    icon_body = hud.icon("Body", "Body", CLOTH)
+    shovel = block(yard, "Shovel", (10, 0.7, 22), (0.08, 1.4, 0.08), METAL, tag="Stick", rot=(10, 0, 0))
+    pickup(sc, hud, yard, "TakeShovel", "ShovelSpot", shovel, (10.2, 1.1, 23), (2.2, 2.2, 2.2), "Take the shovel",
+           icon_shovel, tag="Stick")
+    body = block(yard, "Body", (19, 0.15, 23), (0.5, 0.3, 1.8), CLOTH, tag="Key")
+    pickup(sc, hud, yard, "TakeBody", "BodySpot", body, (18.6, 1.1, 23), (2.4, 2.2, 2.6), "Carry the body", icon_body)
+    ground = block(yard, "Ground", (15, 0.05, 25.5), (1.2, 0.1, 2.0), EARTH, tag="Paint")
+    grave = group(yard, "Grave", active=False)
+    block(grave, "Pit", (15, 0.02, 25.5), (1.2, 0.04, 2.0), (0.05, 0.03, 0.02), tag="Paint")
+    block(grave, "Heap", (16.2, 0.25, 25.5), (0.8, 0.5, 1.6), EARTH, solid=False)
+    bu = trigger(yard, "GraveSpot", (15, 1.1, 24.5), (4.0, 2.2, 4.0))
+    bu.c("Bury", Canvas=hud.prompt("Grave", "Dig", bu.path, "Bury", "OnButtonPress"), Audio=sound(sc, "dig"),
+         Image=icon_body, ShovelImage=icon_shovel, Ground=ground.path, Ground2=grave.path,
+         Texts=hud.hint("Bare", "Fresh earth. Bare hands won't move it."))
+    ghost = yard.add(O("Ghost", pos=(9, 1.5, 30), active=False))
+    block(ghost, "Sheet", (0, 0, 0), (0.6, 1.6, 0.6), (0.8, 0.85, 0.9), solid=False, prim="capsule")
+    yard.add(O("GhostEnd", pos=(21, 1.5, 30)))
+    gz = trigger(yard, "GhostZone", (15, 1.1, 21.2), (2.0, 2.2, 1.6))
+    gz.c("Ghost", ghost=ghost.path, target="Garden/Graveyard/GhostEnd", Trigger=gz.path, speed=3.0)
+    door(sc, hud, yard, "TeleportDoorSunflower", "GardenerGate", (14.4, 0, 32), 0, (15, 1.1, 31), (1.8, 2.2, 1.6),
+         label="Open the gate", handler="OnButtonPressDesert", color=(0.8, 0.65, 0.1),
+         Texts=hud.hint("Gardener", "The gardener's gate. It opens for those who tend the graves."))
+
+    sc.walk("""
+expect pref Level 9
+expect field Player/Camera#Camera.farClip 1000
+teleport 15 0.9 12.6
+look_at Garden/Yard/Shrine
+frames 3
+press HUD/Prompts/Shrine
+expect trigger HUD/Hints/Shrine Text
+teleport 3 0.9 2.9
+look_at Garden/Yard/Lantern1
+frames 3
+press HUD/Prompts/Lantern1
+expect active HUD/Icons/Lanterns
+expect text HUD/LampCount "1"
+teleport 26 0.9 3.9
+look_at Garden/Yard/Lantern2
+frames 3
+press HUD/Prompts/Lantern2
+teleport 5 0.9 14.9
+look_at Garden/Yard/Lantern3
+frames 3
+press HUD/Prompts/Lantern3
+teleport 25 0.9 15.9
+look_at Garden/Yard/Lantern4
+frames 3
+press HUD/Prompts/Lantern4
+teleport 10 0.9 8.9
+look_at Garden/Yard/Lantern5
+frames 3
+press HUD/Prompts/Lantern5
+expect text HUD/LampCount "5"
+teleport 15 0.9 12.6
+look_at Garden/Yard/Shrine
+frames 3
+press HUD/Prompts/Shrine
+expect active Garden/Yard/ShrineLights
+expect inactive HUD/Icons/Lanterns
+expect clip Garden/Yard/GraveGate Scene
+wait 1.1
+# Through the gate: the ghost drifts across the graves.
+teleport 15 0.9 21.2
+frames 2
+expect active Garden/Graveyard/Ghost
+wait 4.2
+expect inactive Garden/Graveyard/Ghost
+teleport 10.4 0.9 23.2
+look_at Garden/Graveyard/Shovel
+frames 3
+press HUD/Prompts/ShovelSpot
+expect flag Shovel true
+teleport 18.3 0.9 23
+look_at Garden/Graveyard/Body
+frames 3
+press HUD/Prompts/BodySpot
+expect flag Body true
+teleport 15 0.9 23.4
+look_at Garden/Graveyard/Ground
+frames 3
+press HUD/Prompts/Grave
+expect active Garden/Graveyard/Grave
+expect inactive HUD/Icons/Body
+look_at Garden/Graveyard/Grave/Pit
+frames 3
+press HUD/Prompts/Grave
+expect flag Buried true
+expect active Garden/Graveyard/Ground
+expect dead Garden/Graveyard/GraveSpot
+@shot
+teleport 15 0.9 30.6
+look_at Garden/Graveyard/GardenerGate/Leaf
+frames 3
+press HUD/Prompts/GardenerGate
+frames 2
+expect scene 10
+""")
+    return sc
+
+
+# --------------------------------------------------------------------------------------------
+# 10: the chapel, the crypt, the vault
+# --------------------------------------------------------------------------------------------
+
+def level10():
+    sc = Scene(10, "10_chapel.json", "The chapel")
+    sc.summary = ("the bolt cutter from the pews frees the crypt gate; taking the jar from the crypt unseals "
+                  "the vault; nine levers (down: 1 2 4 6 9) raise the portcullis to the last door")
+    hud = gameplay(sc, spawn=(5, 0.9, 1.0), yaw=0)
+    w = sc.add(O("House"))
+    ch = room(w, "Chapel", 0, 0, 10, 10, h=4, gaps={"e": [(5, 1.2, 2.2)]}, wall=STONE, floor=STONE,
+              lamp_color=(0.8, 0.5, 0.3))
+    for i in range(3):
+        block(ch, "Pew%d" % i, (3, 0.25, 3 + 2 * i), (3, 0.5, 0.5), DARKWOOD)
+    icon_bolt = hud.icon("BoltCutter", "Bolt cutter", RED)
+    icon_relic = hud.icon("Relic", "Relic", BRASS)
+    icon_jar = hud.icon("Jar", "Jar", (0.6, 0.7, 0.5))
+    cutter = block(ch, "BoltCutter", (2, 0.55, 3), (0.5, 0.08, 0.12), RED, tag="Key")
+    pickup(sc, hud, ch, "BoltCutter", "CutterSpot", cutter, (2, 1.1, 2.2), (2.0, 2.2, 2.0), "Take the bolt cutter",
+           icon_bolt)
+    cloth = block(ch, "AltarCloth", (5, 1.0, 9.5), (2, 1.0, 0.6), RED)
+    crig = door_leaf(ch, "CryptGate", (10, 0, 4.4), -90, color=METAL)
+    chain = block(ch, "Chain", (9.85, 1.1, 5), (0.1, 0.1, 1.3), METAL, tag="Chain")
+    cs = trigger(ch, "ChainSpot", (9.0, 1.1, 5), (2.0, 2.2, 2.4))
+    cs.c("Chain", Canvas=hud.prompt("Chain", "Cut the chain", cs.path, "Chain", "OnButtonPressChain"),
+         Canvas2=hud.prompt("Relic", "Take it", cs.path, "Chain", "OnButtonPressPainting", slot=1),
+         Object=chain.path, Audio=sound(sc, "chain"), Image=icon_bolt, ImagePaint=icon_relic, Paint=cloth.path,
+         Texts=hud.hint("CryptChained", "The crypt gate is chained shut."), Door=crig.ref("Animation"),
+         Clip=wav("pick"))
+    cr = room(w, "Crypt", 10, 2, 18, 8, walls="nse", gaps={"e": [(5, 1.2, 2.2)]}, wall=STONE, floor=STONE,
+              lamp_color=(0.5, 0.6, 0.5))
+    block(cr, "Plinth", (14, 0.5, 7.4), (0.6, 1.0, 0.6), STONE)
+    jar = block(cr, "Jar", (14, 1.15, 7.4), (0.3, 0.3, 0.3), (0.6, 0.7, 0.5), tag="Key", prim="cylinder")
+    vrig, vtrig = door(sc, hud, cr, "DoorLock", "VaultDoor", (18, 0, 4.4), -90, (17.2, 1.1, 5), (1.6, 2.2, 2.0),
+                       color=(0.3, 0.3, 0.3), Controller=hud.hint("Sealed", "Sealed. Something in this crypt holds it shut."))
+    pickup(sc, hud, cr, "TakeFetus", "JarSpot", jar, (14, 1.1, 6.6), (2.0, 2.2, 2.0), "Take the jar", icon_jar,
+           Door=vrig.ref("Animation"), DoorSound=sound(sc, "door"), ControllerDoor=vtrig.path,
+           Texts=hud.hint("Unsealed", "Behind you, the vault door grinds open."))
+    va = room(w, "Vault", 18, 2, 24, 8, walls="nse", gaps={"e": [(5, 1.2, 2.2)]}, wall=(0.3, 0.3, 0.32), floor=STONE)
+    lf = {}
+    for k in range(1, 10):
+        x = 18.6 + 0.5 * k
+        lev = va.add(O("Lever%d" % k, pos=(x, 1.3, 7.85), tag="Drawer" + suffix(k)))
+        lev.c("BoxCollider", size=[0.12, 0.4, 0.12])
+        lev.c("Animation", clips={"Down": clip([key(0, rot=(0, 0, 0)), key(0.3, rot=(60, 0, 0))]),
+                                  "Up": clip([key(0, rot=(60, 0, 0)), key(0.3, rot=(0, 0, 0))])})
+        block(lev, "Handle", (0, 0.1, -0.05), (0.06, 0.35, 0.06), METAL, solid=False)
+        lf["Lever" + suffix(k)] = lev.ref("Animation")
+        lf["Canvas" + suffix(k)] = hud.prompt("Lever%d" % k, "Lever %d" % k, "House/Vault/LeverPanel", "Levers9",
+                                              "OnButtonPress" + suffix(k))
+    port = va.add(O("Portcullis", pos=(23.2, 1.1, 5)))
+    port.c("Animation", clips={"Scene-Close": clip([key(0, pos=(23.2, 1.1, 5)), key(2.0, pos=(23.2, 3.2, 5))])})
+    block(port, "Grid", (0, 0, 0), (0.1, 2.2, 1.6), METAL)
+    erig, etrig = door(sc, hud, va, "TeleportDoor", "LastDoor", (24, 0, 4.4), -90, (23.6, 1.1, 5), (0.8, 2.2, 1.6),
+                       holder_active=False, label="Go through")
+    lt = trigger(va, "LeverPanel", (21, 1.1, 6.8), (5.5, 2.2, 2.4))
+    lt.c("Levers9", Audio=sound(sc, "lever"), Shut=wav("shut"), DoorSound=sound(sc, "stairs"),
+         Texts=hud.hint("Portcullis", "Chains rattle. The portcullis rises."), Door=port.ref("Animation"),
+         ControllerTeleport=etrig.path, **lf)
+
+    steps = """
+expect pref Level 10
+teleport 2 0.9 2.0
+look_at House/Chapel/BoltCutter
+frames 3
+press HUD/Prompts/CutterSpot
+expect flag Bolt true
+teleport 8.8 0.9 5
+look_at House/Chapel/Chain
+frames 3
+press HUD/Prompts/Chain
+expect dead House/Chapel/Chain
+expect clip House/Chapel/CryptGate Scene
+expect dead House/Chapel/ChainSpot
+wait 1.1
+teleport 17.0 0.9 5
+look_at House/Crypt/VaultDoor/Leaf
+frames 3
+press HUD/Prompts/VaultDoor
+expect trigger HUD/Hints/Sealed Text
+teleport 14 0.9 6.4
+look_at House/Crypt/Jar
+frames 3
+press HUD/Prompts/JarSpot
+expect flag Body true
+expect flag Fetus true
+expect inactive House/Crypt/VaultDoorTrigger
+expect clip House/Crypt/VaultDoor Scene
+wait 1.1
+teleport 21 0.9 6.9
+"""
+    for k in (1, 2, 4, 6, 9):
+        steps += "teleport %.1f 0.9 6.9\nlook_at House/Vault/Lever%d\nframes 3\npress HUD/Prompts/Lever%d\n" % (
+            18.6 + 0.5 * k, k, k)
+    steps += """frames 3
+expect field House/Vault/LeverPanel#Levers9.isActive true
+expect clip House/Vault/Portcullis Scene-Close
+expect active House/Vault/LastDoorTrigger
+@shot
+wait 2.1
+teleport 23.3 0.9 5
+look_at House/Vault/LastDoor/Leaf
+frames 3
+press HUD/Prompts/LastDoor
+frames 2
+expect scene 11
+"""
+    sc.walk(steps)
+    return sc
+
+
+# --------------------------------------------------------------------------------------------
+# 11: the way out (render distance fixed at 400)
+# --------------------------------------------------------------------------------------------
+
+def level11():
+    sc = Scene(11, "11_way_out.json", "The way out")
+    sc.summary = ("the porch pulls you in and slams behind; the monster hunts the hall until the safe room; "
+                  "the desk's strange key opens the last door to the gate and the end")
+    hud = gameplay(sc, spawn=(2, 0.9, 1.0), yaw=0, music=wav("monster"))
+    w = sc.add(O("House"))
+    porch = room(w, "Porch", 0, 0, 4, 4, gaps={"n": [(2, 1.2, 2.2)]}, wall=WALL2)
+    pdoor = door_leaf(porch, "PorchDoor", (1.4, 0, 4), 0, swing=100)
+    pdoor.rot = (0, 100, 0)
+    zone = trigger(porch, "Threshold", (2, 1.1, 4.6), (2.0, 2.2, 1.4))
+    w.add(O("PullTo", pos=(2, 0.9, 8.5)))
+    zone.c("StartAnim", target="House/PullTo", Player="Player", Usa=pdoor.ref("Animation"))
+    hall = room(w, "Hall", 0, 4, 20, 12, walls="nsw", wall=(0.35, 0.3, 0.3), gaps={"e": [(8, 1.4, 2.2)], "s": [(2, 1.2, 2.2)]},
+                lamp_color=(0.6, 0.2, 0.2))
+    danger = hud.root.add(O("Danger", pos=(960, 540, 0), active=False))
+    danger.c("Image", color=[0.5, 0.0, 0.0], alpha=0.25, size=[1920, 1080], label="RUN")
+    caught = caught_screen(hud)
+    monster = hall.add(O("Monster", pos=(2, 1.0, 11), active=False))
+    block(monster, "Body", (0, 0, 0), (0.9, 2.0, 0.9), (0.08, 0.06, 0.05), solid=False, prim="capsule")
+    block(monster, "Eyes", (0, 0.6, 0.45), (0.4, 0.08, 0.05), (1, 0.1, 0.05), solid=False)
+    catch = monster.add(O("Reach"))
+    catch.c("SphereCollider", radius=1.3, isTrigger=True)
+    catch.c("MonsterRun", Target="Player", Monster=monster.path, Canvas=caught)
+    mf = trigger(hall, "Footsteps", (9, 1.1, 8), (1.5, 2.2, 8))
+    mf.c("MonsterFollow", Monster=monster.path, Canvas=danger.path,
+         Texts=hud.hint("Footsteps", "Heavy footsteps behind you. RUN to the far door!"))
+    md = trigger(hall, "SafeRoom", (20.8, 1.1, 8), (1.4, 2.2, 2.0))
+    md.c("MonsterDestroy", Monster=monster.path, Canvas=danger.path)
+    study = room(w, "Study", 20, 4, 26, 12, walls="nse", gaps={"e": [(8, 1.6, 2.2)]}, wall=WALL)
+    icon_sk = hud.icon("StrangeKey", "Strange key", (0.7, 0.8, 0.9))
+    cabinet(sc, hud, study, "Desk", (23, 0, 11.6), 0, 4, key_drawer=4, key_handler="OnButtonPressKeyStrange",
+            key_icon=icon_sk, width=1.4)
+    door(sc, hud, study, "StrangeDoor", "LastDoor", (26, 0, 7.2), -90, (25.2, 1.1, 8), (1.6, 2.2, 2.0), width=1.6, swing=100,
+         Texts=hud.hint("LastLock", "The last door. Its keyhole is a strange shape."), Shut=wav("locked"),
+         Teleport=False)
+    out = group(w, "Outside")
+    # A centimetre below the study floor, so the sill is a step down and not an edge to catch on.
+    block(out, "Ground", (35, -0.11, 8), (18, 0.2, 30), GRASS)
+    fence(out, 26, -6, 44, 22, gaps={"w": [(8, 1.6, 2.2)]}, h=2.2)
+    light(out, "Moon", (35, 30, 8), (0.5, 0.55, 0.8), 80, 0.8)
+    skip = hud.root.add(O("Skip", active=False))
+    backdrop(skip, (1000, 520))
+    panel_text(skip, "Title", "You made it out of Hollow House.", (960, 680), size=(1000, 80), font=48)
+    panel_text(skip, "Line", "The gate swings shut behind you. Dawn is coming.", (960, 590), font=32)
+    panel_button(skip, "MainMenu", "Back to the main menu", (960, 440), "Game", "Pause", "OnButtonPressMainMenu",
+                 size=(520, 100))
+    fz = trigger(out, "Gate", (30, 1.1, 8), (2.0, 2.2, 4.0))
+    fz.c("Final", Skip=skip.path)
+
+    sc.walk("""
+expect pref Level 11
+expect field Player/Camera#Camera.farClip 400
+# The porch pulls the player in and the door slams.
+walk 0 1 1.0
+wait 3.5
+expect dead House/Porch/Threshold
+expect clip House/Porch/PorchDoor Scene-Close
+# The monster: stay too long and it catches you; try again from the caught screen.
+teleport 9 0.9 8
+frames 2
+expect trigger HUD/Hints/Footsteps Text
+wait 3.1
+expect active House/Hall/Monster
+expect active HUD/Danger
+wait 5
+expect active HUD/Caught
+expect timescale 0
+press HUD/Caught/TryAgain
+frames 2
+expect scene 11
+expect timescale 1
+# Again, and this time run for the far door.
+teleport 2 0.9 7
+frames 20
+teleport 9 0.9 8
+wait 3.2
+expect active House/Hall/Monster
+teleport 20.8 0.9 8
+frames 3
+expect dead House/Hall/Monster
+expect inactive HUD/Danger
+# The desk's fourth drawer holds the strange key.
+teleport 23 0.9 10.2
+look_at House/Study/Desk/Drawer4
+frames 3
+press HUD/Prompts/Desk4
+wait 0.6
+look_at House/Study/Desk/Drawer4/Key
+frames 3
+press HUD/Prompts/DeskKey
+expect flag StrangeKey true
+teleport 25.0 0.9 8
+look_at House/Study/LastDoor/Leaf
+frames 3
+press HUD/Prompts/LastDoor
+expect clip House/Study/LastDoor Scene
+frames 2
+expect scene 11
+wait 1.1
+@shot
+look 90 0
+walk 0 1 1.6
+frames 3
+expect active HUD/Skip
+expect dead House/Outside/Gate
+press HUD/Skip/MainMenu
+frames 2
+expect scene 0
+""")
+    return sc
+
+
 def build():
-    return [main_menu(), level1(), level2(), level3(), level4(), level5(), level6(), level7(), level8()]
+    return [main_menu(), level1(), level2(), level3(), level4(), level5(), level6(), level7(), level8(),
+            level9(), level10(), level11()]
