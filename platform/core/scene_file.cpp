@@ -46,6 +46,11 @@ bool ParseJson(const std::string& text, const std::string& label, json* out, std
         if (auto p = msg.find("syntax error"); p != std::string::npos) msg = msg.substr(p);
         errors->push_back(label + ": not valid JSON at " + Where(text, e.byte ? e.byte - 1 : 0) + ": " + msg);
         return false;
+    } catch (const json::exception& e) {  // a number too large for a double
+        std::string msg = e.what();
+        if (auto p = msg.find("] "); p != std::string::npos) msg = msg.substr(p + 2);
+        errors->push_back(label + ": not valid JSON: " + msg);
+        return false;
     }
 }
 
@@ -250,7 +255,13 @@ private:
                 continue;
             }
             given.insert(key);
-            if (auto e = f->set(*p.component, value, *this); !e.empty()) Error(p.objectPath, where + ": " + e);
+        }
+        // Set in the kind's declared order, not the file's (JSON objects come back sorted by key):
+        // a slider's "value" must land after its "min", "max" and "wholeNumbers".
+        for (auto& f : k->fields) {
+            if (!given.count(f.name)) continue;
+            if (auto e = f.set(*p.component, p.data->at(f.name), *this); !e.empty())
+                Error(p.objectPath, k->name + "." + f.name + ": " + e);
         }
         for (auto& f : k->fields) {
             if (f.isState || f.optional || given.count(f.name)) continue;

@@ -159,7 +159,7 @@ bool ParseProjectSettings(std::string_view text, const std::string& fileName, Pr
     Json root;
     try {
         root = Json::parse(text.data(), text.data() + text.size(), callback);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse errors, and numbers too large for a double
         std::string what = e.what();
         size_t bracket = what.find("] ");
         if (what.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) what = what.substr(bracket + 2);

@@ -80,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"InvalidJson", "{\n  \"objects\": [\n    { \"name\": \"A\",, }\n  ]\n}", "", "",
                     "not valid JSON at line 3, column 19"},
         BadFileCase{"TruncatedJson", "{ \"objects\": [", "", "", "not valid JSON at line 1"},
+        // Found by fuzzing: the JSON reader reports a number too large for a double apart.
+        BadFileCase{"NumberTooLarge", R"({ "objects": [ { "name": "A", "position": [1e2222, 0, 0] } ] })", "", "",
+                    "not valid JSON"},
         BadFileCase{"NotAnObject", "[1, 2]", "", "", "must hold a JSON object"},
         BadFileCase{"UnknownSceneKey", R"({ "objects": [], "lights": 1 })", "", "", "unknown key \"lights\""},
         BadFileCase{"ObjectsNotAnArray", R"({ "objects": 3 })", "", "", "\"objects\" must be an array"},

@@ -157,6 +157,8 @@ TEST(IoSettings, MalformedFilesGiveOneLineNamingTheFileAndTheDefaults) {
         {R"({"fixedStep": 0.02} trailing)", "malformed JSON"},
         {"// comment\n{}", "malformed JSON"},
         {R"({'fixedStep': 0.02})", "malformed JSON"},
+        {"2222222222222222222222222222222222222222e2222\r2B \"BB2B", "malformed JSON"},  // found by fuzzing
+        {R"({"fixedStep": 1e400})", "malformed JSON"},
         {"{\"adPlacement\": \"\xff\xfe\"}", "malformed JSON"},
         {std::string("{\"adPlacement\": \"a\0b\"}", 20), "malformed JSON"},
         {"[0.02, 8]", "top level"},
