@@ -1,32 +1,40 @@
 # The two commands a newcomer needs:
 #   make run    play the game (a window where a display exists, else the headless demo)
-#   make test   build everything and run every test
-PRESET ?= default
+#   make test   build everything and run every test: the normal build, the whole suite again
+#               under AddressSanitizer + UndefinedBehaviorSanitizer, and the screenshot writer
+#               under ThreadSanitizer
 JOBS ?= $(shell nproc)
-BUILD := build/$(PRESET)
 
-.PHONY: setup configure build run test test-asan bench fuzz clean
+.PHONY: setup build run test test-default test-asan test-tsan bench fuzz clean
 
 setup:
 	@scripts/setup
 
-configure: setup
-	@test -f $(BUILD)/build.ninja || cmake --preset $(PRESET)
+build/%/build.ninja: | setup
+	@cmake --preset $*
 
-build: configure
-	@cmake --build --preset $(PRESET) -j $(JOBS)
+build: setup build/default/build.ninja
+	@cmake --build --preset default -j $(JOBS)
 
 run: build
-	@scripts/run $(BUILD)/app/house
+	@scripts/run build/default/app/house
 
-test: build
-	@ctest --preset $(PRESET) -j $(JOBS)
+test: test-default test-asan test-tsan
 
-test-asan:
-	@$(MAKE) test PRESET=asan
+test-default: setup build/default/build.ninja
+	@cmake --build --preset default -j $(JOBS)
+	@ctest --preset default -j $(JOBS)
+
+test-asan: setup build/asan/build.ninja
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+test-tsan: setup build/tsan/build.ninja
+	@cmake --build --preset tsan -j $(JOBS)
+	@ctest --preset tsan -j $(JOBS)
 
 bench: build
-	@scripts/bench $(BUILD)
+	@scripts/bench build/default
 
 # Each fuzz target for FUZZ_SECONDS (default 60), seeded with the real files.
 FUZZ_SECONDS ?= 60
