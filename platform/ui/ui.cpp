@@ -169,6 +169,11 @@ void Slider::OnPointerUp(const Pointer&) { dragging_ = false; }
 
 void Slider::OnPointerDrag(const Pointer& p) {
     if (!dragging_ || rect.size.x <= 0) return;
+    // A drag that outlives the slider's activity (the panel closed under the finger) moves nothing.
+    if (!interactable || !isAliveComponent() || !gameObject()->activeInHierarchy()) {
+        dragging_ = false;
+        return;
+    }
     float left = gameObject()->position().x - rect.size.x / 2;
     float u = std::clamp((p.position.x - left) / rect.size.x, 0.0f, 1.0f);
     SetValue(minValue + (maxValue - minValue) * u);

@@ -130,6 +130,32 @@ TEST_F(HudTest, SliderDraggedByThePointerCallsOnlyOnChange) {
     EXPECT_FLOAT_EQ(slider->value(), 1);
 }
 
+TEST_F(HudTest, SliderClosedMidDragMovesNoFurther) {
+    Pointer(PointerEventType::Down, {760, 200});
+    rt.Step(0.01f);
+    slider->gameObject()->SetActive(false);
+    Pointer(PointerEventType::Move, {1060, 200});
+    rt.Step(0.01f);
+    slider->gameObject()->SetActive(true);
+    Pointer(PointerEventType::Move, {1160, 200});
+    Pointer(PointerEventType::Up, {1160, 200});
+    rt.Step(0.01f);
+    EXPECT_EQ(door->nudges, (std::vector<float>{0}));
+    EXPECT_FLOAT_EQ(slider->value(), 0);
+}
+
+TEST_F(HudTest, SliderStartingValueFromTheFileHonoursItsRangeAndWholeNumbers) {
+    std::vector<std::string> errors;
+    auto built = BuildSceneFromText(R"({ "objects": [ { "name": "S", "components": [
+        { "type": "Slider", "wholeNumbers": true, "min": 10, "max": 20, "value": 12.6 },
+        { "type": "Slider", "min": 10, "max": 20, "value": 25 } ] } ] })",
+                                    "sliders.json", 0, Registry::Global(), ".", rt.clips(), &errors);
+    ASSERT_NE(built, nullptr) << errors[0];
+    auto& comps = built->Find("S")->components();
+    EXPECT_FLOAT_EQ(static_cast<Slider*>(comps[0].get())->value(), 13);
+    EXPECT_FLOAT_EQ(static_cast<Slider*>(comps[1].get())->value(), 20);
+}
+
 TEST_F(HudTest, SliderThatIsNotInteractableIgnoresThePointer) {
     slider->interactable = false;
     Pointer(PointerEventType::Down, {760, 200});
