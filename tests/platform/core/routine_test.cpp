@@ -282,9 +282,9 @@ TEST_F(RoutineTest, RoutineStartedFromOnDestroyAtUnloadIsDropped) {
     rt.Step(0.1f);
     NewScene("next", 2);
     EXPECT_EQ(rt.routineCount(), 0u);
-    EXPECT_TRUE(trace.frames.empty() || trace.freed);
+    EXPECT_TRUE(trace.frames.empty()) << "a component of an ending scene starts no routine";
     StepFrames(2, 0.1f);  // a routine left behind would resume on a freed owner here
-    EXPECT_LE(trace.frames.size(), 1u);
+    EXPECT_TRUE(trace.frames.empty());
 }
 
 }  // namespace
