@@ -20,6 +20,8 @@ void Animation::Play(const std::string& clip) {
     playing_ = &it->second;
     t_ = 0;
     startTime_ = Time::time();
+    if (Runtime* rt = Runtime::current())
+        if (auto* sys = rt->system<AnimationSystem>()) sys->Playing(this);
     lastPlayed_ = clip;
     ++playCount_;
     Sample();
@@ -113,8 +115,16 @@ void AnimationSystem::LatePhase() {
     double now = rt->time();
     // A clip started during this frame has had no game time yet: game time already counts the
     // whole frame before any callback runs, so it starts advancing from the next frame.
-    for (Animation* a : rt->scene()->FindAll<Animation>())
-        a->Advance(std::min(dt, static_cast<float>(std::max(0.0, now - a->startTime_))));
+    // Only clips that play are visited: a house has hundreds of still doors and drawers.
+    std::erase_if(playing_, [](Animation* a) { return !a->isAliveComponent() || !a->isPlaying(); });
+    auto playing = playing_;  // Advance never starts clips, but keep the walk independent of it
+    for (Animation* a : playing)
+        if (a->gameObject()->activeInHierarchy())
+            a->Advance(std::min(dt, static_cast<float>(std::max(0.0, now - a->startTime_))));
+}
+
+void AnimationSystem::Playing(Animation* a) {
+    if (std::find(playing_.begin(), playing_.end(), a) == playing_.end()) playing_.push_back(a);
 }
 
 }  // namespace hh

@@ -64,6 +64,12 @@ private:
 class AnimationSystem : public RuntimeSystem {
 public:
     void LatePhase() override;
+    void SceneUnloading(Scene&) override { playing_.clear(); }
+    // Called by Animation::Play: the clip joins the ones sampled each frame.
+    void Playing(Animation* a);
+
+private:
+    std::vector<Animation*> playing_;
 };
 
 }  // namespace hh
