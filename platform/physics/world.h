@@ -1,0 +1,153 @@
+// Inside the physics system: the Bullet collision world and the proxies that mirror colliders.
+// Private to platform/physics (and its tests and benchmarks); game code never includes it.
+//
+// Bullet traps this code avoids, measured on our machines:
+// - btCollisionWorld and btDiscreteDynamicsWorld give addCollisionObject different default
+//   filters, so every add passes group and mask explicitly.
+// - rays hit trigger objects unless the mask leaves them out: triggers have their own group.
+// - rays: Bullet's convex-cast ray test is off by millimetres near box edges; rays here walk the
+//   broadphase tree and test our three primitive shapes exactly.
+// - ghost objects report AABB overlaps steps early; trigger overlaps here are exact GJK tests.
+// - deep penetration runs EPA (~10 us a pair); overlap tests need only GJK's yes/no (~0.4 us).
+// World objects never form broadphase pairs (their masks only admit queries, and the pair cache
+// is a null cache): nothing is simulated, so pairs would only cost time.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/physics/physics.h"
+
+namespace hh {
+
+// Collision filter groups of the world's objects and of queries.
+enum : int {
+    kGroupSolid = 1 << 0,
+    kGroupTrigger = 1 << 1,
+    kGroupQuery = 1 << 2,
+};
+
+// The fields of a collider that decide its shape, compared each sync to notice edits.
+struct ColliderParams {
+    Vec3 center{};
+    Vec3 size{};
+    float radius = 0;
+    float height = 0;
+    bool isTrigger = false;
+    bool enabled = false;
+    friend bool operator==(const ColliderParams&, const ColliderParams&) = default;
+};
+
+// One collider mirrored into Bullet.
+struct Proxy {
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    CharacterController* controller = nullptr;  // when the collider is one
+    bool isBody = false;     // reported by trigger volumes
+    bool isTrigger = false;  // as placed (controllers never are)
+    bool placed = false;     // has finite geometry
+    bool inWorld = false;
+    bool everPlaced = false;
+    bool moving = false;     // checked before every query, not only once per step
+    bool warned = false;
+    int stillScans = 0;      // full syncs in a row without a change
+    std::uint64_t seen = 0;  // the structure scan that last found the collider
+    unsigned version = 0;    // summed transform versions of the object and its ancestors
+    ColliderParams params;
+
+    // World geometry as placed.
+    Vec3 worldCenter{};
+    Quat worldRotation{};
+    Vec3 dims{};             // box: half extents; sphere: (r, 0, 0); capsule: (r, half segment, 0)
+    btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};  // exact, no contact margin
+    std::unique_ptr<btConvexShape> shape;
+    btCollisionObject bt;    // the Bullet object; its user pointer is this proxy
+
+    // Whether `p` lies inside the placed shape.
+    bool Contains(Vec3 p) const;
+    // The first point where the ray o + t d (d unit length, o outside) enters the shape, for
+    // t up to maxT; the distance and the outward normal there.
+    bool Intersect(Vec3 o, Vec3 d, float maxT, float* t, Vec3* n) const;
+};
+
+struct PhysicsSystem::Impl {
+    Impl();
+    ~Impl();
+
+    // --- Sync -----------------------------------------------------------------------------------
+    void Clear();
+    // Everything: structure when it changed, then every proxy's fields and transform.
+    void FullSync();
+    // Before a ray or a Move.
+    void PrepareQuery();
+    void Rebuild();
+    void Refresh(Proxy& p);
+    bool Place(Proxy& p);
+    void AddToWorld(Proxy& p);
+    void RemoveFromWorld(Proxy& p);
+    void RefreshLists();
+    Proxy* Find(const Collider* c);
+
+    // --- Triggers -------------------------------------------------------------------------------
+    void UpdateOverlaps();
+    void Dispatch();
+    bool Overlap(const Proxy& trigger, const Proxy& body) const;
+
+    // --- Queries --------------------------------------------------------------------------------
+    bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance);
+    void MoveCharacter(CharacterController& controller, Vec3 displacement);
+
+    // Bullet, in construction order.
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btNullPairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    btCollisionObject probe;  // the controller's capsule while it looks for penetrations
+
+    Scene* scene = nullptr;
+    unsigned structureSeen = 0;
+    bool structureKnown = false;
+    bool dispatching = false;
+    bool listsDirty = true;
+    int addedSinceOptimize = 0;
+
+    std::unordered_map<const Collider*, std::unique_ptr<Proxy>> byCollider;
+    std::vector<Proxy*> proxies;  // scene order
+    std::vector<Proxy*> triggers, bodies, moving;  // scene order, in the world
+    btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};  // around every solid in the world
+    bool boundsEmpty = true;
+    bool boundsDirty = false;  // a solid left: recompute instead of growing
+    std::unordered_set<const Rigidbody*> warnedBodies;
+
+    struct Pair {
+        Collider* trigger;
+        Collider* body;
+        friend bool operator==(const Pair&, const Pair&) = default;
+    };
+    enum class EventType { Enter, Stay, Exit };
+    struct Event {
+        EventType type;
+        Pair pair;
+    };
+    std::vector<Pair> overlaps, current;
+    std::vector<Event> events;
+
+    PhysicsStats counters;
+};
+
+// Geometry helpers shared by the system and the controller.
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+
+// Whether the collider takes part in physics right now (alive, enabled, its object active).
+bool IsLive(const Collider* c);
+
+}  // namespace hh
