@@ -1,0 +1,119 @@
+#include "platform/controls/first_person.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/runtime.h"
+#include "platform/io/log.h"
+#include "platform/physics/colliders.h"
+
+namespace hh {
+
+namespace {
+
+// Angles as stored may be anywhere; pitch arithmetic wants (-180, 180].
+float SignedDegrees(float deg) {
+    deg = std::fmod(deg, 360.0f);
+    if (deg > 180) deg -= 360;
+    if (deg <= -180) deg += 360;
+    return deg;
+}
+
+float WrapDegrees(float deg) {
+    deg = std::fmod(deg, 360.0f);
+    return deg < 0 ? deg + 360 : deg;
+}
+
+// Keys add to the axes here, so every input source (window, script, touch) gets them.
+float KeyAxis(const char* positiveA, const char* positiveB, const char* negativeA, const char* negativeB) {
+    float v = 0;
+    if (Input::GetKey(positiveA) || Input::GetKey(positiveB)) v += 1;
+    if (Input::GetKey(negativeA) || Input::GetKey(negativeB)) v -= 1;
+    return v;
+}
+
+}  // namespace
+
+void FirstPersonController::Describe(KindBuilder<FirstPersonController>& k) {
+    k.field("walkSpeed", &FirstPersonController::walkSpeed)
+        .field("runSpeed", &FirstPersonController::runSpeed)
+        .field("isWalking", &FirstPersonController::isWalking)
+        .field("gravity", &FirstPersonController::gravity)
+        .field("lookSensitivityX", &FirstPersonController::lookSensitivityX)
+        .field("lookSensitivityY", &FirstPersonController::lookSensitivityY)
+        .field("minPitch", &FirstPersonController::minPitch)
+        .field("maxPitch", &FirstPersonController::maxPitch)
+        .field("camera", &FirstPersonController::camera)
+        .optional()
+        .state("fallSpeed", &FirstPersonController::fallSpeed_);
+}
+
+void FirstPersonController::Start() {
+    if (!camera) camera = FindCamera();
+}
+
+void FirstPersonController::Update() {
+    if (!enabled || !(Time::deltaTime() > 0)) return;
+    Look();
+    Walk();
+}
+
+Camera* FirstPersonController::FindCamera() const {
+    for (GameObject* child : gameObject()->children())
+        if (auto* c = child->GetComponent<Camera>()) return c;
+    return nullptr;
+}
+
+void FirstPersonController::Look() {
+    if (!std::isfinite(lookInput.x) || !std::isfinite(lookInput.y)) return;
+    GameObject* body = gameObject();
+    if (lookInput.x != 0) {
+        Vec3 e = body->localEulerAngles();
+        e.y = WrapDegrees(e.y + lookInput.x * lookSensitivityX);
+        body->SetLocalEulerAngles(e);
+    }
+    Camera* cam = camera ? camera : FindCamera();
+    if (lookInput.y == 0 || !cam || !cam->isAliveComponent()) return;
+    GameObject* head = cam->gameObject();
+    Vec3 e = head->localEulerAngles();
+    float lo = std::min(minPitch, maxPitch), hi = std::max(minPitch, maxPitch);
+    // Positive pitch looks down, so dragging up (positive y) lowers it.
+    e.x = std::clamp(SignedDegrees(e.x) - lookInput.y * lookSensitivityY, lo, hi);
+    head->SetLocalEulerAngles(e);
+}
+
+void FirstPersonController::Walk() {
+    auto* controller = gameObject()->GetComponent<CharacterController>();
+    if (!controller) {
+        if (!warnedNoController_)
+            Log::Warning(gameObject()->path() + ": FirstPersonController needs a CharacterController on the same object");
+        warnedNoController_ = true;
+        return;
+    }
+    float h = Input::GetAxis("Horizontal") + KeyAxis("d", "right", "a", "left");
+    float v = Input::GetAxis("Vertical") + KeyAxis("w", "up", "s", "down");
+    if (!std::isfinite(h) || !std::isfinite(v)) h = v = 0;
+    float len = std::sqrt(h * h + v * v);
+    if (len > 1) {
+        h /= len;
+        v /= len;
+    }
+
+    float dt = Time::deltaTime();
+    float speed = isWalking ? walkSpeed : runSpeed;
+    Vec3 forward = gameObject()->forward();
+    forward.y = 0;
+    forward = Length(forward) > 1e-4f ? Normalize(forward) : Vec3{0, 0, 1};
+    Vec3 right{forward.z, 0, -forward.x};
+
+    Vec3 motion = (right * h + forward * v) * (speed * dt);
+    fallSpeed_ += gravity * dt;
+    motion.y = -fallSpeed_ * dt;
+    controller->Move(motion);
+    // Standing on ground ends the fall; the next frame's pull starts from zero again.
+    if (controller->isGrounded() && fallSpeed_ > 0) fallSpeed_ = 0;
+}
+
+void RegisterControlKinds(Registry& registry) { registry.Add<FirstPersonController>("platform/controls"); }
+
+}  // namespace hh
