@@ -10,6 +10,7 @@
 #include "platform/core/registry.h"
 #include "platform/io/files.h"
 #include "platform/physics/physics.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/ui.h"
 
 namespace hh {
@@ -21,6 +22,7 @@ void RegisterPlatformKinds(Registry& r) {
     RegisterControlKinds(r);
     RegisterUiKinds(r);
     RegisterAudioKinds(r);
+    RegisterRenderKinds(r);
 }
 
 void AddHeadlessSystems(Runtime& rt, const ProjectSettings& settings) {
@@ -51,6 +53,7 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     runtime_ = std::make_unique<Runtime>(ro);
     runtime_->SetPrefs(prefs_.get());
     AddHeadlessSystems(*runtime_, options_.settings);
+    if (options_.render) runtime_->AddSystem(std::make_unique<RenderSystem>(render::HeadlessContext()));
     audio_ = runtime_->system<SilentAudioDevice>();
     ads_ = runtime_->system<SimulatedAdService>();
     runtime_->LoadSceneList(options_.scenesFolder + "/scenes.json", &listErrors_);

@@ -32,6 +32,8 @@ struct DriverOptions {
     bool verbose = false;
     bool quiet = true;                    // keep log lines off stderr (they are still captured)
     ProjectSettings settings;             // also configures the simulated ad service (adSimulated...)
+    bool render = false;                  // attach a RenderSystem on the headless GL context (pictures,
+                                          // screenshots); off, logic runs need no GL at all
 };
 
 class Driver {

@@ -3,6 +3,9 @@
 //   house play [--windowed|--fullscreen] [--resolution WxH]   the game in a window
 //   house run --headless --script FILE [--verbose] [--fps N]  a walkthrough script
 //   house run --headless --scene N --frames F                  load a scene, step it, print the log
+//   house run --headless --script FILE --screenshots           ... and a capture after every scene load
+//   house shot --scene N [--format ppm|raw|png|jpg] [--size WxH]   one capture of the main camera;
+//                                                               prints the file written
 //   house validate [--scenes DIR] [FILES...]                   check scene files
 //   house components                                            every kind with its fields and handlers
 // Common options: --scenes DIR (default scenes), --data-dir DIR (default the persistent data folder).
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,12 +24,14 @@
 #include "app/driver.h"
 #include "app/game_kinds.h"
 #include "app/script.h"
+#include "platform/core/camera.h"
 #include "platform/ads/ads.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_file.h"
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/settings.h"
+#include "tools/screenshot/screenshot.h"
 
 namespace {
 
@@ -40,6 +46,9 @@ struct Args {
     bool headless = false;
     bool verbose = false;
     bool fresh = false;
+    bool screenshots = false;               // run: a capture of the main camera after every scene load
+    std::string format;                     // shot: ppm|raw|png|jpg; empty keeps the scene's
+    int width = 0, height = 0;              // shot: --size; 0 keeps the scene's
     std::optional<bool> adsReady;           // overrides the settings' adSimulatedReady
     std::optional<std::string> adResult;    // ... adSimulatedResult
     std::optional<float> adDelay;           // ... adSimulatedDelay
@@ -49,8 +58,8 @@ struct Args {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: house play | run --headless (--script FILE | --scene N --frames F) | validate [FILES] | "
-                 "components\n"
+                 "usage: house play | run --headless (--script FILE | --scene N --frames F) [--screenshots] |\n"
+                 "       shot --scene N [--format ppm|raw|png|jpg] [--size WxH] | validate [FILES] | components\n"
                  "options: --scenes DIR, --data-dir DIR, --fps N, --verbose,\n"
                  "         --ads ready|notready, --ad-result failed|skipped|finished, --ad-delay SECONDS\n");
     return 2;
@@ -116,6 +125,30 @@ bool ParseArgs(int argc, char** argv, Args* a, std::string* error) {
                 return false;
             }
             a->adDelay = static_cast<float>(seconds);
+        } else if (s == "--format") {
+            if (!(v = value("--format"))) return false;
+            a->format = v;
+            if (a->format != "ppm" && a->format != "raw" && a->format != "png" && a->format != "jpg") {
+                *error = "--format must be ppm, raw, png or jpg, got \"" + a->format + "\"";
+                return false;
+            }
+        } else if (s == "--size") {
+            if (!(v = value("--size"))) return false;
+            char* end = nullptr;
+            long w = std::strtol(v, &end, 10), h = 0;
+            if (end != v && *end == 'x') {
+                const char* hs = end + 1;
+                h = std::strtol(hs, &end, 10);
+                if (end == hs) h = 0;
+            }
+            if (*end != '\0' || w < 1 || h < 1 || w > 16384 || h > 16384) {
+                *error = std::string("--size must be WIDTHxHEIGHT, each 1 to 16384 pixels, got \"") + v + "\"";
+                return false;
+            }
+            a->width = int(w);
+            a->height = int(h);
+        } else if (s == "--screenshots") {
+            a->screenshots = true;
         } else if (s == "--headless") {
             a->headless = true;
         } else if (s == "--verbose") {
@@ -204,6 +237,7 @@ int Run(const Args& a) {
     o.fps = a.fps;
     o.verbose = a.verbose;
     o.quiet = false;
+    o.render = a.screenshots;
     o.settings = LoadSettings(a.scenes);
     if (a.adsReady) o.settings.adSimulatedReady = *a.adsReady;
     if (a.adResult) o.settings.adSimulatedResult = *a.adResult;
@@ -213,6 +247,7 @@ int Run(const Args& a) {
     house::AttachGame(d);
     for (auto& e : d.sceneListErrors()) std::fprintf(stderr, "%s\n", e.c_str());
     if (!d.sceneListErrors().empty()) return 1;
+    if (a.screenshots) d.runtime().AddSystem(std::make_unique<hh::shot::CaptureOnLoad>());
 
     if (!a.script.empty()) {
         hh::ScriptResult r = hh::RunScript(script, d, a.verbose);
@@ -231,6 +266,65 @@ int Run(const Args& a) {
     return 0;
 }
 
+// One capture of scene N's main camera, through its own ScreenShot (or a default one added to it).
+int Shot(const Args& a) {
+    if (a.scene < 0) {
+        std::fprintf(stderr, "house shot needs --scene N\n");
+        return 2;
+    }
+    hh::DriverOptions o;
+    o.scenesFolder = a.scenes;
+    o.dataDir = a.dataDir.empty() ? hh::DataFolder() : a.dataDir;
+    o.quiet = false;
+    o.render = true;
+    o.settings = LoadSettings(a.scenes);
+    house::RegisterDemoKinds(hh::Registry::Global());
+    hh::Driver d(o);
+    house::AttachGame(d);
+    for (auto& e : d.sceneListErrors()) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!d.sceneListErrors().empty()) return 1;
+    if (auto err = d.Load(a.scene); !err.empty()) {
+        std::fprintf(stderr, "house shot: %s\n", err.c_str());
+        return 1;
+    }
+    d.Frames(3);  // scene-start steps settle (a layout, for one, moves a frame later)
+    hh::Camera* camera = hh::Camera::main();
+    if (!camera) {
+        std::fprintf(stderr, "house shot: scene %d has no main camera\n", a.scene);
+        return 1;
+    }
+    using hh::shot::ScreenShot;
+    auto* shot = camera->gameObject()->GetComponent<ScreenShot>();
+    if (!shot) shot = camera->gameObject()->AddComponent<ScreenShot>();
+    if (!a.format.empty())
+        shot->format = a.format == "raw" ? ScreenShot::Format::RAW
+                       : a.format == "jpg" ? ScreenShot::Format::JPG
+                       : a.format == "png" ? ScreenShot::Format::PNG
+                                           : ScreenShot::Format::PPM;
+    if (a.width > 0) {
+        shot->captureWidth = a.width;
+        shot->captureHeight = a.height;
+    }
+    shot->enabled = true;
+    hh::shot::ScreenshotSystem& writer = hh::shot::ScreenshotSystem::Of(d.runtime());
+    const size_t before = writer.Results().size();
+    shot->CaptureScreenshot();
+    d.Frame();
+    writer.WaitIdle();
+    const std::vector<hh::shot::WriteResult> results = writer.Results();
+    if (results.size() <= before) {
+        std::fprintf(stderr, "house shot: no screenshot was taken (the warning above says why)\n");
+        return 1;
+    }
+    const hh::shot::WriteResult& r = results.back();
+    if (!r.ok) {
+        std::fprintf(stderr, "house shot: %s was not written: %s\n", r.filename.c_str(), r.error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", r.filename.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -244,5 +338,6 @@ int main(int argc, char** argv) {
     if (a.command == "components") return Components();
     if (a.command == "validate") return Validate(a);
     if (a.command == "run") return Run(a);
+    if (a.command == "shot") return Shot(a);
     return Usage();
 }

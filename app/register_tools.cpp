@@ -1,11 +1,12 @@
 #include "app/game_kinds.h"
 #include "platform/core/registry.h"
+#include "tools/screenshot/screenshot.h"
 
 namespace house {
 
 // The developer tools' kinds.
 void RegisterScreenshotKinds(hh::Registry& r) {
-    (void)r;
+    r.Add<hh::shot::ScreenShot>("tools/screenshot");
 }
 
 }  // namespace house
