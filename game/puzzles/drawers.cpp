@@ -4,6 +4,8 @@
 
 #include "game/core/look_at.h"
 #include "game/core/mecanics.h"
+#include "platform/core/camera.h"
+#include "platform/render/debug_draw.h"
 
 namespace house {
 
@@ -24,19 +26,22 @@ constexpr DrawerClips kSphere{"Icosphere|AClose", "Icosphere|BOpen"};
 struct CabinetStyle {
     DrawerClips clips;
     bool openingSoundLast;  // the eight-drawer cabinet starts the clip before the sound
+    bool showsRay;          // the five- and ten-drawer cabinets show their look-at ray in the debug overlay
 };
 template <class K>
 constexpr CabinetStyle kStyle{};
 template <>
-constexpr CabinetStyle kStyle<DrawerAnim2>{kSphere, false};
+constexpr CabinetStyle kStyle<DrawerAnim2>{kSphere, false, false};
 template <>
-constexpr CabinetStyle kStyle<DrawerAnim4>{kCube, false};
+constexpr CabinetStyle kStyle<DrawerAnim4>{kCube, false, false};
 template <>
-constexpr CabinetStyle kStyle<DrawerAnim5>{kCube, false};
+constexpr CabinetStyle kStyle<DrawerAnim5>{kCube, false, true};
 template <>
-constexpr CabinetStyle kStyle<DrawerAnim8>{kSphere, true};
+constexpr CabinetStyle kStyle<DrawerAnim8>{kSphere, true, false};
 template <>
-constexpr CabinetStyle kStyle<DrawerAnim10>{kCube, false};
+constexpr CabinetStyle kStyle<DrawerAnim10>{kCube, false, true};
+
+constexpr hh::Vec3 kRayGreen{0, 1, 0};
 
 void HidePrompts(std::span<hh::GameObject* const> prompts, hh::GameObject* keyCanvas) {
     for (hh::GameObject* p : prompts) LookAt::Hide(p);
@@ -44,13 +49,18 @@ void HidePrompts(std::span<hh::GameObject* const> prompts, hh::GameObject* keyCa
 }
 
 // The look-at test of every cabinet. `keyCanvas` and `key` are null in cabinets without a key.
+// With `showsRay`, a hit also leaves the ray in the debug overlay, to place drawers by eye.
 void SelectPrompt(const hh::Collider& other, hh::RaycastHit& vision, std::span<hh::GameObject* const> prompts,
-                  hh::GameObject* keyCanvas, hh::GameObject* key) {
+                  hh::GameObject* keyCanvas, hh::GameObject* key, bool showsRay) {
     if (!LookAt::IsPlayer(other)) return;
     const std::string* tag = LookAt::Cast(vision, LookAt::kShort) ? LookAt::HitTag(vision) : nullptr;
     if (!tag) {
         HidePrompts(prompts, keyCanvas);
         return;
+    }
+    if (showsRay) {
+        if (hh::Camera* cam = hh::Camera::main())
+            hh::Debug::DrawRay(cam->position(), cam->forward() * LookAt::kShort, kRayGreen);
     }
     bool matched = false;
     for (size_t k = 0; k < prompts.size(); ++k) {
@@ -103,7 +113,9 @@ std::string_view DrawerTag(int k) { return k >= 1 && k <= 10 ? kDrawerTags[k - 1
 // --- DrawerAnim2 -----------------------------------------------------------------------------
 
 void DrawerAnim2::Start() { isOpen = false; }
-void DrawerAnim2::OnTriggerStay(hh::Collider& other) { SelectPrompt(other, vision, Prompts(), nullptr, nullptr); }
+void DrawerAnim2::OnTriggerStay(hh::Collider& other) {
+    SelectPrompt(other, vision, Prompts(), nullptr, nullptr, kStyle<DrawerAnim2>.showsRay);
+}
 void DrawerAnim2::OnTriggerExit() { HidePrompts(Prompts(), nullptr); }
 
 void DrawerAnim2::OnButtonPress() { Toggle(*this, Canvas, Drawer, isOpen); }
@@ -126,7 +138,9 @@ void DrawerAnim2::Describe(hh::KindBuilder<DrawerAnim2>& k) {
 // --- DrawerAnim4 -----------------------------------------------------------------------------
 
 void DrawerAnim4::Start() { isOpen = false; }
-void DrawerAnim4::OnTriggerStay(hh::Collider& other) { SelectPrompt(other, vision, Prompts(), KeyCanvas, Key); }
+void DrawerAnim4::OnTriggerStay(hh::Collider& other) {
+    SelectPrompt(other, vision, Prompts(), KeyCanvas, Key, kStyle<DrawerAnim4>.showsRay);
+}
 void DrawerAnim4::OnTriggerExit() { HidePrompts(Prompts(), KeyCanvas); }
 
 void DrawerAnim4::OnButtonPress() { Toggle(*this, Canvas, Drawer, isOpen); }
@@ -168,7 +182,9 @@ void DrawerAnim4::Describe(hh::KindBuilder<DrawerAnim4>& k) {
 // --- DrawerAnim5 -----------------------------------------------------------------------------
 
 void DrawerAnim5::Start() { isOpen = false; }
-void DrawerAnim5::OnTriggerStay(hh::Collider& other) { SelectPrompt(other, vision, Prompts(), KeyCanvas, Key); }
+void DrawerAnim5::OnTriggerStay(hh::Collider& other) {
+    SelectPrompt(other, vision, Prompts(), KeyCanvas, Key, kStyle<DrawerAnim5>.showsRay);
+}
 void DrawerAnim5::OnTriggerExit() { HidePrompts(Prompts(), KeyCanvas); }
 
 void DrawerAnim5::OnButtonPress() { Toggle(*this, Canvas, Drawer, isOpen); }
@@ -219,7 +235,9 @@ void DrawerAnim5::Describe(hh::KindBuilder<DrawerAnim5>& k) {
 // --- DrawerAnim8 -----------------------------------------------------------------------------
 
 void DrawerAnim8::Start() { isOpen = false; }
-void DrawerAnim8::OnTriggerStay(hh::Collider& other) { SelectPrompt(other, vision, Prompts(), KeyCanvas, Key); }
+void DrawerAnim8::OnTriggerStay(hh::Collider& other) {
+    SelectPrompt(other, vision, Prompts(), KeyCanvas, Key, kStyle<DrawerAnim8>.showsRay);
+}
 void DrawerAnim8::OnTriggerExit() { HidePrompts(Prompts(), KeyCanvas); }
 
 void DrawerAnim8::OnButtonPress() { Toggle(*this, Canvas, Drawer, isOpen); }
@@ -279,7 +297,9 @@ void DrawerAnim8::Describe(hh::KindBuilder<DrawerAnim8>& k) {
 // --- DrawerAnim10 ----------------------------------------------------------------------------
 
 void DrawerAnim10::Start() { isOpen = false; }
-void DrawerAnim10::OnTriggerStay(hh::Collider& other) { SelectPrompt(other, vision, Prompts(), nullptr, nullptr); }
+void DrawerAnim10::OnTriggerStay(hh::Collider& other) {
+    SelectPrompt(other, vision, Prompts(), nullptr, nullptr, kStyle<DrawerAnim10>.showsRay);
+}
 void DrawerAnim10::OnTriggerExit() { HidePrompts(Prompts(), nullptr); }
 
 void DrawerAnim10::OnButtonPress() { Toggle(*this, Canvas, Drawer, isOpen); }

@@ -13,7 +13,8 @@
 //   ... "onClick": ["Cabinet", "DrawerAnim5", "OnButtonPres4s"]   // drawer 4's handler is spelt so
 //
 // The five kinds share one mechanism (drawers.cpp) and differ in drawer count, clip names, the
-// order of the opening sound, and which flag their key raises.
+// order of the opening sound, which flag their key raises, and whether a hit leaves the look-at
+// ray in the debug overlay (five and ten drawers: hh::Debug::SetOverlay shows it).
 #pragma once
 
 #include <array>

@@ -1,6 +1,8 @@
 // Drawer cabinets: which prompt a look selects, what a drawer press does, and the keys.
 #include <set>
 
+#include "platform/core/camera.h"
+#include "platform/render/debug_draw.h"
 #include "tests/game/core/play_fixture.h"
 
 namespace house {
@@ -155,6 +157,49 @@ TEST(Drawers, AnUnknownTagANothingOrAnyoneLeavingHidesEveryPrompt) {
     ExpectPrompts(p, Five(), {});
     p.d.Frame();  // still looking at the key: only its prompt comes back
     ExpectPrompts(p, Five(), {"HUD/FiveKeyCanvas"});
+}
+
+// The look-at rays left for the debug overlay in the frame just run.
+std::vector<hh::render::DebugLine> RaysOfThisFrame(Play& p) {
+    return hh::Debug::LinesFor(p.d.runtime().frameCount());
+}
+
+TEST(Drawers, FiveAndTenDrawerCabinetsLeaveTheirRayInTheDebugOverlayOnAHit) {
+    const std::set<std::string> showing = {"DrawerAnim5", "DrawerAnim10"};
+    for (const CabinetRow& c : kCabinetRows) {
+        SCOPED_TRACE(c.kind);
+        Play p(kFurniture);
+        p.Load(kCabinets);
+        p.StandAt(c.x);
+        p.Face(std::string(c.room) + "/D1");
+        hh::Debug::ClearLines();
+        p.d.Frame();
+        std::vector<hh::render::DebugLine> rays = RaysOfThisFrame(p);
+        if (!showing.count(c.kind)) {
+            EXPECT_TRUE(rays.empty());
+            continue;
+        }
+        ASSERT_EQ(rays.size(), 1u);
+        hh::Camera* cam = hh::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        hh::Vec3 to = cam->position() + cam->forward() * 2.0f;
+        EXPECT_NEAR(rays[0].from.x, cam->position().x, 1e-4f);
+        EXPECT_NEAR(rays[0].from.y, cam->position().y, 1e-4f);
+        EXPECT_NEAR(rays[0].from.z, cam->position().z, 1e-4f);
+        EXPECT_NEAR(rays[0].to.x, to.x, 1e-4f);
+        EXPECT_NEAR(rays[0].to.y, to.y, 1e-4f);
+        EXPECT_NEAR(rays[0].to.z, to.z, 1e-4f);
+        EXPECT_EQ(rays[0].color.r, 0.0f);
+        EXPECT_EQ(rays[0].color.g, 1.0f);
+        EXPECT_EQ(rays[0].color.b, 0.0f);
+
+        // Only a hit leaves a ray; the prompts are the same as without it.
+        p.LookAtSky();
+        hh::Debug::ClearLines();
+        p.d.Frame();
+        EXPECT_TRUE(RaysOfThisFrame(p).empty());
+        ExpectPrompts(p, c, {});
+    }
 }
 
 struct KeyCase {
