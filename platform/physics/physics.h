@@ -9,18 +9,21 @@
 //
 // Each fixed step the system mirrors the scene's live, active, enabled colliders into a Bullet
 // collision world (only what changed is touched), finds which bodies overlap which trigger volumes
-// with an exact shape test, and calls the trigger object's components in scene order:
-//   1. for every overlapping pair, in trigger order then body order: OnTriggerEnter(body) on the
-//      step the shapes first overlap, then OnTriggerStay(body) — every step, the entry step too;
+// with an exact shape test, and calls every component on the volume's object (disabled ones too,
+// as `enabled` only stops Update), volumes in scene order, bodies in scene order within each:
+//   1. for every overlapping pair: OnTriggerEnter(body) on the step the shapes first overlap,
+//      then OnTriggerStay(body) — every step, the entry step too;
 //   2. then, for every pair that stopped overlapping: OnTriggerExit(), then OnTriggerExitBy(body).
-// A pair whose trigger or body collider went inactive, dead or disabled is dropped silently; when
-// it comes back while still overlapping, it enters again. Overlaps are sampled once per step.
+// Only bodies are reported: a volume never reports a static collider or another static volume,
+// even when the volume itself sits on a Rigidbody. A pair whose volume or body collider went
+// inactive, dead or disabled is dropped silently; when it comes back while still overlapping, it
+// enters again. Overlaps are sampled once per step, before the reactions run.
 //
 // Rays and Move() see the scene as it is when they run: every change made since the last step is
-// picked up first. The one exception, for speed: during the trigger reactions of a step, an object
-// that had not moved for a while and is moved by one reaction is seen by rays of later reactions
-// of that step only from the next step on (additions, removals, activation changes and objects that
-// are already moving, like the player, are always seen at once).
+// picked up first. The one exception, for speed: during the trigger reactions of a step, a collider
+// that had not moved for a second and is moved (or enabled, or disabled) by one reaction is seen by
+// rays of later reactions of that step only from the next step on. Additions, removals, activation
+// changes and colliders already on the move, like the player's, are always seen at once.
 #pragma once
 
 #include <cstdint>

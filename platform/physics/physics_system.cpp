@@ -341,6 +341,12 @@ void PhysicsSystem::Impl::Refresh(Proxy& p) {
     ++counters.placements;
 
     bool trigger = !p.controller && params.isTrigger;
+    if (!p.warnedNegative && (params.size.x < 0 || params.size.y < 0 || params.size.z < 0 || params.radius < 0 ||
+                              params.height < 0)) {
+        p.warnedNegative = true;
+        Log::Warning(p.object->path() + ": " + ShapeKindName(p) +
+                     " has a negative size, radius or height; its absolute value is used");
+    }
     p.placed = params.enabled && Place(p);
     if (params.enabled && !p.placed && !p.warned) {
         p.warned = true;

@@ -55,7 +55,8 @@ struct Proxy {
     bool inWorld = false;
     bool everPlaced = false;
     bool moving = false;     // checked before every query, not only once per step
-    bool warned = false;
+    bool warned = false;          // about a shape it cannot place
+    bool warnedNegative = false;  // about negative dimensions
     int stillScans = 0;      // full syncs in a row without a change
     std::uint64_t seen = 0;  // the structure scan that last found the collider
     unsigned version = 0;    // summed transform versions of the object and its ancestors

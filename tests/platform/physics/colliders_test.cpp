@@ -153,6 +153,8 @@ TEST_F(ColliderTest, BadShapesAreReportedAndLeftOut) {
     lost->SetLocalScale({1, std::numeric_limits<float>::quiet_NaN(), 1});
     GameObject* flat = Object("Flat", {0, 0, 4});
     flat->AddComponent<BoxCollider>()->size = {4, 4, 0};  // a sheet: still stops rays
+    GameObject* inverted = Object("Inverted", {0, 5, 0});
+    inverted->AddComponent<SphereCollider>()->radius = -1;  // taken as 1
     GameObject* drifting = Object("Drifting", {});
     drifting->AddComponent<Rigidbody>()->isKinematic = false;
     drifting->AddComponent<SphereCollider>();
@@ -160,6 +162,11 @@ TEST_F(ColliderTest, BadShapesAreReportedAndLeftOut) {
     EXPECT_EQ(capture.Count("Plain: Collider has no shape"), 1) << "once, not every step";
     EXPECT_EQ(capture.Count("Lost: BoxCollider has a non-finite"), 1);
     EXPECT_EQ(capture.Count("Drifting: Rigidbody.isKinematic is false"), 1);
+    EXPECT_EQ(capture.Count("Inverted: SphereCollider has a negative size, radius or height"), 1);
+    EXPECT_EQ(RayName({0, 5, -3}, {0, 0, 1}), "Inverted");
+    RaycastHit hit;
+    ASSERT_TRUE(Ray({0, 5, -3}, {0, 0, 1}, 10, &hit));
+    EXPECT_NEAR(hit.distance, 2, 1e-4f);
     EXPECT_EQ(RayName({0, 0, 0.7f}, {0, 0, 1}), "Flat");
     EXPECT_EQ(drifting->position(), (Vec3{})) << "nothing falls";
     // Fixed data comes back.
