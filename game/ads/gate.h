@@ -22,10 +22,11 @@ class RewardedAdGate final : public hh::AdListener {
 public:
     // The game identifier every gate initialises the service with (a project setting).
     static std::string GameId() { return hh::Ads::Account().gameId; }
-    // The placement every gate asks for ("video").
-    static std::string Placement() { return hh::Ads::Account().placement; }
-    // Whether the service is initialised for test adverts only (true).
-    static bool TestMode() { return hh::Ads::Account().testMode; }
+    // The placement every gate asks for. Fixed in the game: which advert stands behind "video" is
+    // the account's business, so a settings file must not move the gates to another placement.
+    static std::string Placement() { return "video"; }
+    // The gates always initialise the service for test adverts, whatever the settings say.
+    static bool TestMode() { return true; }
 
     // Scene start: listen to the service, then initialise it.
     void SetUp(const std::string& gameId, bool testMode);

@@ -79,6 +79,36 @@ TEST(game_ads_Gates, EachGateListensAndInitialisesWithTheProjectsAccountUntilIts
     EXPECT_EQ(d->ads().listenerCount(), 1);
 }
 
+// Of the account only the game identifier is a setting: the placement "video" and test mode are
+// the game's own, so a settings file naming others changes neither what the gates ask for nor how
+// they initialise the service.
+TEST(game_ads_Gates, OnlyTheGameIdentifierComesFromTheSettings) {
+    hh::ProjectSettings settings;
+    settings.adGameId = "7654321";
+    settings.adTestMode = false;
+    settings.adPlacement = "rewardedVideo";
+    auto d = MenusDriver(settings);
+    ASSERT_EQ(d->Load(2), "");
+    EXPECT_EQ(d->ads().gameId(), "7654321");
+    EXPECT_TRUE(d->ads().testMode()) << "initialised for test adverts";
+    for (std::string gate : {"DoorTrigger#TeleportDoor", "PaintSpotTrigger#Painting"}) {
+        SCOPED_TRACE(gate);
+        std::string err;
+        EXPECT_EQ(d->Field(gate + ".gameId", &err), "7654321") << err;
+        EXPECT_EQ(d->Field(gate + ".mySurfacingId", &err), "video") << err;
+        EXPECT_EQ(d->Field(gate + ".testMode", &err), "true") << err;
+    }
+
+    // This account has its advert behind "rewardedVideo" only: the door asks for "video", finds
+    // none, and passes all the same.
+    ASSERT_EQ(Approach(*d, 0, "Door", "HUD/DoorPrompt"), "");
+    ASSERT_EQ(d->Press("HUD/DoorPrompt"), "");
+    EXPECT_EQ(d->ads().shows(), 0);
+    EXPECT_EQ(d->log().Count(kAdNotReady), 1);
+    d->Frame();
+    EXPECT_EQ(d->runtime().activeSceneIndex(), 3);
+}
+
 TEST(game_ads_TeleportDoor, PassesToTheNextSceneWhateverBecomesOfTheAdvert) {
     struct Case {
         bool ready;
