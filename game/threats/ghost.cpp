@@ -55,8 +55,8 @@ void Ghost::Describe(hh::KindBuilder<Ghost>& k) {
         .field("target", &Ghost::target)
         .field("Trigger", &Ghost::Trigger)
         .field("speed", &Ghost::speed)
-        .state("trigger", &Ghost::trigger)
-        .state("active", &Ghost::active)
+        .field("trigger", &Ghost::trigger)
+        .field("active", &Ghost::active)
         .routine("Run")
         .routine("Stop");
 }

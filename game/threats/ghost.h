@@ -21,6 +21,8 @@ public:
     hh::GameObject* target = nullptr;   // its position is where the ghost goes
     hh::GameObject* Trigger = nullptr;  // destroyed 3 s (game time) after arrival
     float speed = 0.02f;                // units per second
+    bool trigger = false;               // the run has started and not yet ended
+    bool active = false;                // the ghost is still moving
 
     void Start() override;
     void OnTriggerEnter(hh::Collider& other) override;
@@ -32,10 +34,6 @@ public:
     hh::Routine Stop();
 
     static void Describe(hh::KindBuilder<Ghost>& k);
-
-private:
-    bool trigger = false;  // the run has started and not yet ended
-    bool active = false;   // the ghost is still moving
 };
 
 }  // namespace house

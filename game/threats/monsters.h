@@ -40,18 +40,20 @@ public:
 
     hh::GameObject* Target = nullptr;   // what the monster moves towards and faces
     hh::GameObject* Monster = nullptr;  // the monster
-    hh::GameObject* Canvas = nullptr;   // the caught screen
+
+private:
+    // Seconds the player has stayed inside without anything leaving. Summed step by step in
+    // 32-bit float, so with 0.02 s steps the 151st step (not the 150th) reaches 3.
+    float Timer = 0;
+
+public:
+    hh::GameObject* Canvas = nullptr;  // the caught screen
 
     void Update() override;
     void OnTriggerStay(hh::Collider& other) override;
     void OnTriggerExit() override;
 
     static void Describe(hh::KindBuilder<MonsterRun>& k);
-
-private:
-    // Seconds the player has stayed inside without anything leaving. Summed step by step in
-    // 32-bit float, so with 0.02 s steps the 151st step (not the 150th) reaches 3.
-    float Timer = 0;
 };
 
 class MonsterDestroy : public hh::Component {

@@ -27,6 +27,24 @@ protected:
     }
 };
 
+// The names the scene data binds. Only the chase timer is private; the ghost's two run flags
+// are public like its references.
+TEST(game_threats_Kinds, FieldsInDeclaredOrderThenRoutines) {
+    struct Case {
+        const char* kind;
+        const char* fields;
+    };
+    const Case cases[] = {
+        {"Ghost", "ghost target Trigger speed trigger active Run() Stop()"},
+        {"MonsterFollow", "Monster Canvas Texts Counter()"},
+        {"MonsterRun", "Target Monster Timer* Canvas"},
+        {"MonsterDestroy", "Monster Canvas"},
+        {"StartAnim", "target Player Usa"},
+        {"Final", "Skip"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KindFields(c.kind), c.fields) << c.kind;
+}
+
 TEST_F(game_threats_Ghost, OnlyThePlayerStartsTheRun) {
     Put("Crate", {0, 0.5f, 10});
     d.Frames(30);
