@@ -124,7 +124,7 @@ public:
             return nullptr;
         }
         for (auto& c : o->components())
-            if (c->kind() == k) return c.get();
+            if (c->kind() && c->kind()->Satisfies(kind)) return c.get();
         *error = "the object \"" + path + "\" has no " + kind + " component";
         return nullptr;
     }

@@ -14,6 +14,14 @@ namespace {
 
 using ColliderTest = PhysicsFixture;
 
+// A kind holding a reference to any collider, as a scene file would write "Player#Collider".
+class ColliderRef : public Component {
+public:
+    HH_KIND(ColliderRef)
+    Collider* target = nullptr;
+    static void Describe(KindBuilder<ColliderRef>& k) { k.field("target", &ColliderRef::target); }
+};
+
 std::unique_ptr<Scene> Build(const std::string& json, std::vector<std::string>* errors) {
     RegisterPhysicsKinds(Registry::Global());
     ClipCache clips;
@@ -203,6 +211,23 @@ TEST_F(ColliderTest, AStepTouchesOnlyWhatChanged) {
     EXPECT_EQ(physics->stats().rebuilds, first.rebuilds + 1);
     EXPECT_EQ(physics->stats().inWorld, 600);
     EXPECT_EQ(physics->stats().placements, first.placements + 601) << "a rebuild re-places nothing";
+}
+
+// "Path#Collider" names whatever collider the object has: a character controller is one.
+TEST(ColliderKinds, AReferenceToTheBaseKindFindsAConcreteCollider) {
+    Registry::Global().Add<ColliderRef>("tests");
+    std::vector<std::string> errors;
+    auto scene = Build(R"({ "name": "t", "objects": [
+        { "name": "Player", "components": [ { "type": "CharacterController" } ] },
+        { "name": "Wall", "components": [ { "type": "BoxCollider" } ] },
+        { "name": "Holder", "components": [ { "type": "ColliderRef", "target": "Player#Collider" } ] },
+        { "name": "Holder2", "components": [ { "type": "ColliderRef", "target": "Wall#BoxCollider" } ] } ] })",
+                       &errors);
+    ASSERT_TRUE(scene) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(scene->Find("Holder")->GetComponent<ColliderRef>()->target,
+              scene->Find("Player")->GetComponent<CharacterController>());
+    EXPECT_EQ(scene->Find("Holder2")->GetComponent<ColliderRef>()->target,
+              scene->Find("Wall")->GetComponent<BoxCollider>());
 }
 
 }  // namespace
