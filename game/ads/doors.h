@@ -21,6 +21,10 @@ class TeleportDoor : public hh::Component {
 public:
     HH_KIND(TeleportDoor)
 
+private:
+    hh::RaycastHit vision;  // last look-at hit
+
+public:
     hh::Animation* Usa = nullptr;    // plays the door clip "Scene"
     hh::AudioSource* Audio = nullptr;  // the door sound
     hh::GameObject* Button = nullptr;  // the interaction prompt
@@ -35,7 +39,6 @@ public:
     static void Describe(hh::KindBuilder<TeleportDoor>& k);
 
 private:
-    hh::RaycastHit vision;
     std::string gameId = RewardedAdGate::GameId();
     std::string mySurfacingId = RewardedAdGate::Placement();
     bool testMode = RewardedAdGate::TestMode();
@@ -46,6 +49,10 @@ class TeleportDoorSunflower : public hh::Component {
 public:
     HH_KIND(TeleportDoorSunflower)
 
+private:
+    hh::RaycastHit vision;  // last look-at hit
+
+public:
     hh::Animation* Usa = nullptr;
     hh::AudioSource* Audio = nullptr;
     hh::GameObject* Button = nullptr;
@@ -66,7 +73,6 @@ public:
 private:
     void PassIf(bool flag);
 
-    hh::RaycastHit vision;
     std::string gameId = RewardedAdGate::GameId();
     std::string mySurfacingId = RewardedAdGate::Placement();
     bool testMode = RewardedAdGate::TestMode();
@@ -77,6 +83,10 @@ class StrangeDoor : public hh::Component {
 public:
     HH_KIND(StrangeDoor)
 
+private:
+    hh::RaycastHit vision;  // last look-at hit
+
+public:
     hh::Animation* Usa = nullptr;
     hh::AudioSource* Audio = nullptr;
     hh::GameObject* Button = nullptr;
@@ -94,7 +104,6 @@ public:
     static void Describe(hh::KindBuilder<StrangeDoor>& k);
 
 private:
-    hh::RaycastHit vision;
     std::string gameId = RewardedAdGate::GameId();
     std::string mySurfacingId = RewardedAdGate::Placement();
     bool testMode = RewardedAdGate::TestMode();

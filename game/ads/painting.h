@@ -19,6 +19,7 @@ class Painting : public hh::Component {
 public:
     HH_KIND(Painting)
 
+    hh::RaycastHit vision;             // last look-at hit
     hh::GameObject* Canvas = nullptr;  // the interaction prompt
     hh::GameObject* Object = nullptr;  // the hung painting, inactive until the press
     hh::GameObject* Image = nullptr;   // the painting's inventory icon
@@ -35,8 +36,6 @@ public:
     void OnButtonPress();
     hh::Routine Counter();
     static void Describe(hh::KindBuilder<Painting>& k);
-
-    hh::RaycastHit vision;
 
 private:
     std::string gameId = RewardedAdGate::GameId();

@@ -15,8 +15,13 @@ public:
 
     hh::GameObject* Canvas = nullptr;        // the pause panel
     hh::GameObject* OptionButton = nullptr;  // the options panel
-    hh::GameObject* MoveButtons = nullptr;   // the layout editor panel
-    hh::GameObject* UI = nullptr;            // hidden while the layout editor is open
+
+private:
+    bool isPaused = false;
+
+public:
+    hh::GameObject* MoveButtons = nullptr;  // the layout editor panel
+    hh::GameObject* UI = nullptr;           // hidden while the layout editor is open
 
     void Start() override;
 
@@ -28,9 +33,6 @@ public:
     void OnButtonPressMainMenu();
     void OnButtonPressFinish();
     static void Describe(hh::KindBuilder<Pause>& k);
-
-private:
-    bool isPaused = false;
 };
 
 }  // namespace house

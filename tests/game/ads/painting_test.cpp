@@ -18,6 +18,22 @@ int Starts(hh::Driver& d) {
     return fade ? fade->triggerCount("Start") : -1;
 }
 
+// The names the scene data binds, in declared order ("*": state no scene file sets; a hit record
+// always is, and so are the gate settings).
+TEST(game_ads_Kinds, FieldsInDeclaredOrderThenRoutines) {
+    struct Case {
+        const char* kind;
+        const char* fields;
+    };
+    const Case cases[] = {
+        {"TeleportDoor", "vision* Usa Audio Button gameId* mySurfacingId* testMode*"},
+        {"TeleportDoorSunflower", "vision* Usa Audio Button Texts gameId* mySurfacingId* testMode*"},
+        {"StrangeDoor", "vision* Usa Audio Button Texts Shut Teleport gameId* mySurfacingId* testMode*"},
+        {"Painting", "vision* Canvas Object Image Texts isUsingThis Transition gameId* mySurfacingId* testMode* Counter()"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(testing::KindFields(c.kind), c.fields) << c.kind;
+}
+
 TEST(game_ads_Painting, RefusesWithTheHintWhenThePlaceOrThePaintingIsMissing) {
     struct Case {
         const char* what;

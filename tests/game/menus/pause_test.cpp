@@ -14,6 +14,20 @@ std::string Paused(hh::Driver& d) {
     return d.Field("Menus#Pause.isPaused", &err) + err;
 }
 
+// The names the scene data binds, in declared order ("*": private state).
+TEST(game_menus_Kinds, FieldsInDeclaredOrderThenRoutines) {
+    struct Case {
+        const char* kind;
+        const char* fields;
+    };
+    const Case cases[] = {
+        {"MENU", "Wheel Wheel2 Menu Options Controls NewGame Continue Audio New() Option()"},
+        {"Options", "mixer slider slider3 Low High OptionButton PauseButton"},
+        {"Pause", "Canvas OptionButton isPaused* MoveButtons UI"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(testing::KindFields(c.kind), c.fields) << c.kind;
+}
+
 TEST(game_menus_Pause, SceneStartPlaysAtTimeScaleOne) {
     auto d = MenusDriver();
     d->runtime().SetTimeScale(0);
