@@ -110,6 +110,11 @@ void SimulatedAdService::Show(const std::string& placementId) {
     }
     ++shows_;
     Queue(0, Event::Started, placementId);
+    if (presenter_) {
+        // The ending is queued like any other callback, so listeners hear it in a late phase.
+        presenter_->Present(placementId, [this, placementId](AdResult r) { Queue(0, Event::Finished, placementId, r); });
+        return;
+    }
     Queue(config_.delaySeconds, Event::Finished, placementId, config_.result);
 }
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,16 @@ public:
     virtual void Show(const std::string& placementId) = 0;
 };
 
+// Shows a playing advert to the player (the window's overlay). Headless runs have none, and the
+// simulated service then ends every advert as configured.
+class AdPresenter {
+public:
+    virtual ~AdPresenter() = default;
+    // An advert for `placementId` starts now; the presenter calls `end` once, on the main thread,
+    // with how the player left it (skipped, or watched to the end).
+    virtual void Present(const std::string& placementId, std::function<void(AdResult)> end) = 0;
+};
+
 // How the simulated service behaves (the project settings hold the defaults).
 struct SimulatedAdConfig {
     bool ready = false;                  // whether the placement has an advert once initialised
@@ -101,6 +112,9 @@ public:
     const SimulatedAdConfig& config() const { return config_; }
     // Changes the behaviour from now on; adverts already playing end as they were going to.
     void Configure(SimulatedAdConfig config);
+    // With a presenter, a shown advert ends when the presenter says (its result, not the
+    // configured one); nullptr goes back to the configured ending. Not owned.
+    void SetPresenter(AdPresenter* presenter) { presenter_ = presenter; }
 
     // --- What happened, for tests and scripts ---
     bool initialized() const { return initializeCount_ > 0; }
@@ -129,6 +143,7 @@ private:
 
     AdAccount account_;
     SimulatedAdConfig config_;
+    AdPresenter* presenter_ = nullptr;
     std::vector<AdListener*> listeners_;
     std::deque<Callback> pending_;  // in the order they fall due
     double clock_ = 0;              // real seconds of late phases seen
