@@ -1,0 +1,174 @@
+// The SDL sound device, heard through SDL's disk driver: the samples it writes are what a speaker
+// would get. Also: no sound device at all still leaves a game that starts and records its plays.
+#include <stdlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/sdl_audio.h"
+#include "platform/core/scene_file.h"
+#include "platform/io/log.h"
+#include "tests/platform/core/core_test_support.h"
+
+namespace hh {
+namespace {
+
+using testing::ScratchFolder;
+
+constexpr const char* kScene = R"({ "objects": [
+    { "name": "Game", "components": [ { "type": "AudioMixer" } ] },
+    { "name": "Music", "components": [
+        { "type": "AudioSource", "clip": "sounds/tone.wav", "loop": true, "music": true } ] },
+    { "name": "Door", "components": [ { "type": "AudioSource", "clip": "sounds/tone.wav" } ] } ] })";
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old, had_ = true;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (had_) setenv(name_, old_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+class SdlAudioTest : public ::testing::Test {
+public:
+    SdlAudioTest() {
+        testing::RegisterTestKinds();
+        // A quiet 440 Hz tone, a second long, at the scenes' rate.
+        std::vector<std::int16_t> tone;
+        for (int i = 0; i < 22050; ++i)
+            tone.push_back(std::int16_t(std::lround(8000 * std::sin(2 * 3.14159265 * 440 * i / 22050.0))));
+        folder.WriteWav("sounds/tone.wav", tone, 22050);
+    }
+
+    // Runs the scene on a device writing to `file`: `act` plays something, then the device
+    // plays on for `seconds` of real time and is closed. Returns the device's plays.
+    std::vector<PlayRecord> Session(const std::string& file, float seconds,
+                                    const std::function<void(Scene&)>& act, std::string* offReason = nullptr) {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv out("SDL_DISKAUDIOFILE", file);
+        Runtime rt;
+        auto* device = rt.AddSystem(std::make_unique<SdlAudioDevice>());
+        if (offReason) *offReason = device->offReason();
+        std::vector<std::string> errors;
+        auto built = BuildSceneFromText(kScene, "sound.json", 1, Registry::Global(), folder.path(), rt.clips(), &errors);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        Scene& scene = rt.AdoptScene(std::move(built));
+        rt.Step(0.01f);
+        act(scene);
+        std::this_thread::sleep_for(std::chrono::milliseconds(int(seconds * 1000)));
+        return device->plays();
+    }
+
+    // 16-bit samples the disk driver wrote.
+    static std::vector<std::int16_t> ReadSamples(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::int16_t> s(bytes.size() / 2);
+        std::memcpy(s.data(), bytes.data(), s.size() * 2);
+        return s;
+    }
+
+    // RMS of the loudest stretch of 4096 samples: start-up gaps do not water it down.
+    static double LoudestRms(const std::vector<std::int16_t>& s) {
+        const size_t block = 4096;
+        double best = 0;
+        for (size_t at = 0; at + block <= s.size(); at += block) {
+            double sum = 0;
+            for (size_t i = at; i < at + block; ++i) sum += double(s[i]) * double(s[i]);
+            best = std::max(best, std::sqrt(sum / double(block)));
+        }
+        return best;
+    }
+
+    ScratchFolder folder;
+};
+
+TEST_F(SdlAudioTest, PlayedSoundReachesTheOutputAndMusicFollowsVolumeDefault) {
+    const std::string quiet = folder.path() + "/nothing.raw", loud = folder.path() + "/full.raw",
+                      soft = folder.path() + "/soft.raw";
+    std::string off;
+    Session(quiet, 0.25f, [](Scene&) {}, &off);
+    ASSERT_TRUE(off.empty()) << "the disk driver did not open: " << off;
+    auto playMusicAt = [](float volume) {
+        return [volume](Scene& s) {
+            s.Find("Game")->GetComponent<AudioMixer>()->SetFloat("VolumeDefault", volume);
+            s.Find("Music")->GetComponent<AudioSource>()->Play();
+        };
+    };
+    std::vector<PlayRecord> plays = Session(loud, 0.35f, playMusicAt(1));
+    Session(soft, 0.35f, playMusicAt(0.2f));
+
+    std::vector<std::int16_t> none = ReadSamples(quiet), full = ReadSamples(loud), low = ReadSamples(soft);
+    ASSERT_GT(none.size(), 8192u) << "the driver wrote while nothing played";
+    EXPECT_EQ(LoudestRms(none), 0) << "silence before any sound";
+    ASSERT_GT(full.size(), 8192u);
+    const double fullRms = LoudestRms(full), lowRms = LoudestRms(low);
+    EXPECT_GT(fullRms, 3000) << "an 8000-peak sine has an RMS near 5657";
+    EXPECT_LT(fullRms, 7000);
+    EXPECT_GT(lowRms, 0) << "quieter, not silent";
+    EXPECT_NEAR(fullRms / lowRms, 5, 0.5) << "VolumeDefault is a linear gain";
+    // The device still records like the silent one.
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].source, "Music");
+    EXPECT_EQ(plays[0].clip, "sounds/tone.wav");
+    EXPECT_TRUE(plays[0].music);
+}
+
+TEST_F(SdlAudioTest, OneShotsLayOverAndPlayAtTheirVolume) {
+    const std::string one = folder.path() + "/one.raw", two = folder.path() + "/two.raw";
+    Session(one, 0.3f, [](Scene& s) { s.Find("Door")->GetComponent<AudioSource>()->PlayOneShot(
+                                          s.Find("Door")->GetComponent<AudioSource>()->clip, 0.5f); });
+    std::vector<PlayRecord> plays = Session(two, 0.3f, [](Scene& s) {
+        auto* door = s.Find("Door")->GetComponent<AudioSource>();
+        door->PlayOneShot(door->clip, 0.5f);
+        door->PlayOneShot(door->clip, 0.5f);
+    });
+    const double oneRms = LoudestRms(ReadSamples(one)), twoRms = LoudestRms(ReadSamples(two));
+    EXPECT_GT(oneRms, 1000);
+    EXPECT_NEAR(twoRms / oneRms, 2, 0.2) << "two voices in step add up";
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_TRUE(plays[1].oneShot);
+    EXPECT_FLOAT_EQ(plays[1].volume, 0.5f);
+}
+
+TEST_F(SdlAudioTest, WithoutASoundDeviceTheGameSaysSoOnceAndStillRecords) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    ScopedLogCapture log(true);
+    Runtime rt;
+    auto* device = rt.AddSystem(std::make_unique<SdlAudioDevice>());
+    EXPECT_FALSE(device->isOpen());
+    EXPECT_FALSE(device->offReason().empty());
+    std::vector<std::string> errors;
+    rt.AdoptScene(BuildSceneFromText(kScene, "sound.json", 1, Registry::Global(), folder.path(), rt.clips(), &errors));
+    rt.Step(0.01f);
+    auto* door = rt.scene()->Find("Door")->GetComponent<AudioSource>();
+    door->Play();
+    door->PlayOneShot(door->clip, 1);
+    rt.scene()->Find("Game")->GetComponent<AudioMixer>()->SetFloat("VolumeDefault", 0.3f);
+    rt.Step(0.01f);
+    EXPECT_EQ(log.Count("sound is off"), 1);
+    EXPECT_EQ(device->plays().size(), 2u);
+}
+
+}  // namespace
+}  // namespace hh
