@@ -291,14 +291,18 @@ Component* HudSystem::WidgetAt(Vec2 p) const {
     Runtime* rt = Runtime::current();
     if (!rt || !rt->scene()) return nullptr;
     Component* hit = nullptr;
-    // Later objects draw on top, so the last match wins.
+    Component* control = nullptr;
+    // Later objects draw on top, so the last match wins; but buttons and sliders win over the
+    // touch controls (a look field spans half the screen, and the prompts sit on it).
     for (auto& o : rt->scene()->objects()) {
         if (!o->activeInHierarchy()) continue;
         for (auto& c : o->components())
-            if (c->isAliveComponent() && dynamic_cast<PointerHandler*>(c.get()) && ContainsPoint(c.get(), p))
+            if (c->isAliveComponent() && dynamic_cast<PointerHandler*>(c.get()) && ContainsPoint(c.get(), p)) {
                 hit = c.get();
+                if (dynamic_cast<Button*>(c.get()) || dynamic_cast<Slider*>(c.get())) control = c.get();
+            }
     }
-    return hit;
+    return control ? control : hit;
 }
 
 void HudSystem::InputPhase() {

@@ -166,7 +166,8 @@ public:
     void SceneUnloading(Scene&) override { captured_.clear(); queuedClicks_.clear(); }
     // A click to deliver in the next input phase (scripts and tests press buttons this way).
     void QueueClick(Button* b) { queuedClicks_.push_back(b); }
-    // The topmost active widget that takes pointers at `p` (canvas pixels), or nullptr.
+    // The topmost active widget that takes pointers at `p` (canvas pixels), or nullptr. Buttons
+    // and sliders come before other widgets (touch controls) wherever they lie in the scene.
     Component* WidgetAt(Vec2 p) const;
     // The canvas rect of a widget: centre and size.
     static bool RectOf(const Component* c, Vec2* centre, Vec2* size);

@@ -1,0 +1,244 @@
+#include "platform/ui/hud_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/controls/touch.h"
+#include "platform/core/scene.h"
+#include "platform/ui/font.h"
+#include "platform/ui/ui.h"
+
+namespace hh {
+
+namespace {
+
+// The look of the widgets: dark wood and bone, like the house.
+constexpr Rgba kLabel{0.95f, 0.92f, 0.85f, 1};
+constexpr Rgba kLabelGreyed{0.62f, 0.6f, 0.57f, 1};
+constexpr Rgba kTrack{0.12f, 0.11f, 0.1f, 0.9f};
+constexpr Rgba kTrackFill{0.62f, 0.5f, 0.32f, 1};
+constexpr Rgba kHandle{0.9f, 0.86f, 0.78f, 1};
+constexpr Rgba kControlOutline{1, 1, 1, 0.16f};
+constexpr float kLineSpacing = 1.15f;  // line advance per pixel of font size
+
+Rgba WithAlpha(Vec3 c, float a) { return {c.x, c.y, c.z, a}; }
+
+float Luminance(Vec3 c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z; }
+
+// Towards a flat grey: what a widget looks like when it cannot be used.
+Rgba Greyed(Rgba c) {
+    float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    float g = 0.5f * l + 0.5f * 0.3f;
+    return {g, g, g, c.a * 0.6f};
+}
+
+Rgba Scaled(Rgba c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
+
+bool UnderActiveCanvas(const GameObject* o, const Canvas** canvas) {
+    for (const GameObject* p = o; p; p = p->parent())
+        if (auto* c = p->GetComponent<Canvas>()) {
+            *canvas = c;
+            return true;
+        }
+    return false;
+}
+
+HudItem Fill(Vec2 centre, Vec2 size, Rgba color, const std::string& source) {
+    HudItem i;
+    i.shape = HudShape::Fill;
+    i.centre = centre;
+    i.size = size;
+    i.color = color;
+    i.source = source;
+    return i;
+}
+
+HudItem Outline(Vec2 centre, Vec2 size, Rgba color, float thickness, const std::string& source) {
+    HudItem i = Fill(centre, size, color, source);
+    i.shape = HudShape::Outline;
+    i.thickness = thickness;
+    return i;
+}
+
+HudItem Label(Vec2 centre, Vec2 size, const std::string& text, float fontSize, Rgba color, const std::string& source) {
+    HudItem i = Fill(centre, size, color, source);
+    i.shape = HudShape::Text;
+    i.text = text;
+    i.fontSize = fontSize;
+    return i;
+}
+
+void AddImage(const Image& img, Vec2 c, Vec2 s, const std::string& path, HudList* out) {
+    if (img.alpha > 0) out->items.push_back(Fill(c, s, WithAlpha(img.color, std::clamp(img.alpha, 0.0f, 1.0f)), path));
+    if (!img.label.empty()) {
+        // Captions sit on the picture; pick the colour that reads on it.
+        Rgba ink = Luminance(img.color) > 0.55f ? Rgba{0.08f, 0.07f, 0.06f, 1} : kLabel;
+        float size = std::clamp(s.y * 0.2f, 14.0f, 34.0f);
+        out->items.push_back(Label(c, {s.x - 8, s.y}, img.label, size, ink, path));
+    }
+}
+
+void AddButton(const Button& b, Vec2 c, Vec2 s, const std::string& path, HudList* out) {
+    Rgba face = WithAlpha(b.color, 0.92f);
+    Rgba rim = Scaled(face, 1.9f);
+    Rgba ink = kLabel;
+    Vec2 at = c;
+    if (!b.interactable) {
+        face = Greyed(face);
+        rim = Greyed(rim);
+        ink = kLabelGreyed;
+    } else if (b.pressedLook()) {
+        // Held down: darker and nudged down, like a key pressed in.
+        face = Scaled(face, 0.6f);
+        rim = Scaled(rim, 0.75f);
+        at = {c.x, c.y - 3};
+    }
+    out->items.push_back(Fill(at, s, face, path));
+    out->items.push_back(Outline(at, s, rim, 3, path));
+    if (!b.label.empty()) {
+        float size = std::clamp(s.y * 0.42f, 14.0f, 44.0f);
+        HudItem label = Label(at, {s.x - 16, s.y}, b.label, size, ink, path);
+        label.shrinkToFit = true;
+        out->items.push_back(label);
+    }
+}
+
+void AddSlider(const Slider& sl, Vec2 c, Vec2 s, const std::string& path, HudList* out) {
+    float range = sl.maxValue - sl.minValue;
+    float u = range != 0 ? std::clamp((sl.value() - sl.minValue) / range, 0.0f, 1.0f) : 0.0f;
+    float left = c.x - s.x / 2;
+    float trackH = std::max(4.0f, s.y * 0.3f);
+    Rgba fill = sl.interactable ? kTrackFill : Greyed(kTrackFill);
+    Rgba handle = sl.interactable ? kHandle : Greyed(kHandle);
+    out->items.push_back(Fill(c, {s.x, trackH}, kTrack, path));
+    if (u > 0) out->items.push_back(Fill({left + s.x * u / 2, c.y}, {s.x * u, trackH}, fill, path));
+    float hx = left + s.x * u;
+    Vec2 handleSize{std::max(12.0f, s.y * 0.55f), s.y};
+    out->items.push_back(Fill({hx, c.y}, handleSize, handle, path));
+    out->items.push_back(Outline({hx, c.y}, handleSize, Rgba{0.2f, 0.18f, 0.15f, 1}, 2, path));
+}
+
+}  // namespace
+
+HudViewport HudViewport::Fit(float refW, float refH, int windowWidth, int windowHeight) {
+    HudViewport v;
+    v.windowWidth = std::max(1, windowWidth);
+    v.windowHeight = std::max(1, windowHeight);
+    if (!(refW > 0) || !(refH > 0)) {
+        refW = 1920;
+        refH = 1080;
+    }
+    v.scale = std::min(float(v.windowWidth) / refW, float(v.windowHeight) / refH);
+    v.offset = {(float(v.windowWidth) - refW * v.scale) / 2, (float(v.windowHeight) - refH * v.scale) / 2};
+    return v;
+}
+
+Vec2 HudViewport::WindowToCanvas(Vec2 w) const {
+    if (!(scale > 0)) return w;
+    return (w - offset) * (1.0f / scale);
+}
+
+void CollectHud(const Scene& scene, HudList* out) {
+    for (auto& obj : scene.objects()) {
+        const GameObject* o = obj.get();
+        if (!o->activeInHierarchy()) continue;
+        const Canvas* canvas = nullptr;
+        if (!UnderActiveCanvas(o, &canvas)) continue;
+        if (!out->hasCanvas) {
+            out->hasCanvas = true;
+            out->referenceWidth = float(canvas->referenceWidth);
+            out->referenceHeight = float(canvas->referenceHeight);
+        }
+        const std::string path = o->path();
+        for (auto& comp : o->components()) {
+            const Component* c = comp.get();
+            if (!c->isAliveComponent()) continue;
+            Vec2 centre, size;
+            if (auto* img = dynamic_cast<const Image*>(c)) {
+                if (HudSystem::RectOf(c, &centre, &size)) AddImage(*img, centre, size, path, out);
+            } else if (auto* b = dynamic_cast<const Button*>(c)) {
+                if (HudSystem::RectOf(c, &centre, &size)) AddButton(*b, centre, size, path, out);
+            } else if (auto* sl = dynamic_cast<const Slider*>(c)) {
+                if (HudSystem::RectOf(c, &centre, &size)) AddSlider(*sl, centre, size, path, out);
+            } else if (auto* t = dynamic_cast<const Text*>(c)) {
+                if (!t->text.empty() && HudSystem::RectOf(c, &centre, &size))
+                    out->items.push_back(Label(centre, size, t->text, t->fontSize, WithAlpha(t->color, 1), path));
+            } else if (dynamic_cast<const TouchField*>(c) || dynamic_cast<const HoldButton*>(c)) {
+                if (HudSystem::RectOf(c, &centre, &size)) out->items.push_back(Outline(centre, size, kControlOutline, 2, path));
+            } else if (auto* j = dynamic_cast<const Joystick*>(c)) {
+                // The knob moves; the area it can move in is drawn around the resting position.
+                float r = float(std::max(1, j->movementRange));
+                Vec2 rest{Joystick::restingPosition.x, Joystick::restingPosition.y};
+                if (HudSystem::RectOf(c, &centre, &size)) {
+                    out->items.push_back(Outline(rest, {size.x + 2 * r, size.y + 2 * r}, kControlOutline, 2, path));
+                    if (!o->GetComponent<Image>()) out->items.push_back(Outline(centre, size, kControlOutline, 3, path));
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+struct MeshWriter {
+    const HudViewport& view;
+    Vec2 solid;
+    std::vector<HudVertex>* out;
+
+    void Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba c) {
+        Vec2 a = view.CanvasToWindow(min), b = view.CanvasToWindow(max);
+        HudVertex v00{a.x, a.y, uvMin.x, uvMin.y, c.r, c.g, c.b, c.a};
+        HudVertex v10{b.x, a.y, uvMax.x, uvMin.y, c.r, c.g, c.b, c.a};
+        HudVertex v11{b.x, b.y, uvMax.x, uvMax.y, c.r, c.g, c.b, c.a};
+        HudVertex v01{a.x, b.y, uvMin.x, uvMax.y, c.r, c.g, c.b, c.a};
+        out->insert(out->end(), {v00, v10, v11, v00, v11, v01});
+    }
+    void Solid(Vec2 min, Vec2 max, Rgba c) {
+        if (max.x > min.x && max.y > min.y) Quad(min, max, solid, solid, c);
+    }
+};
+
+}  // namespace
+
+void BuildHudMesh(const HudList& list, const Font* font, const HudViewport& view, std::vector<HudVertex>* out) {
+    MeshWriter w{view, font ? font->solidUv() : Vec2{}, out};
+    for (const HudItem& it : list.items) {
+        if (it.color.a <= 0) continue;
+        Vec2 half = it.size * 0.5f;
+        Vec2 min = it.centre - half, max = it.centre + half;
+        switch (it.shape) {
+            case HudShape::Fill:
+                w.Solid(min, max, it.color);
+                break;
+            case HudShape::Outline: {
+                float t = std::min({it.thickness, half.x, half.y});
+                w.Solid(min, {max.x, min.y + t}, it.color);
+                w.Solid({min.x, max.y - t}, max, it.color);
+                w.Solid({min.x, min.y + t}, {min.x + t, max.y - t}, it.color);
+                w.Solid({max.x - t, min.y + t}, {max.x, max.y - t}, it.color);
+                break;
+            }
+            case HudShape::Text: {
+                if (!font || it.text.empty() || !(it.fontSize > 0)) break;
+                float size = it.fontSize;
+                if (it.shrinkToFit && it.size.x > 0) {
+                    float width = font->Measure(it.text, size);
+                    // A hair under the exact fit, so rounding cannot push the line into a wrap.
+                    if (width > it.size.x) size *= std::max(kMinShrink, 0.99f * it.size.x / width);
+                }
+                std::vector<std::string> lines = font->Wrap(it.text, size, it.size.x);
+                float lineH = size * kLineSpacing;
+                float top = it.centre.y + lineH * float(lines.size()) / 2;
+                for (size_t k = 0; k < lines.size(); ++k) {
+                    float width = font->Measure(lines[k], size);
+                    float baseline = top - lineH * float(k) - (lineH - size) / 2 - font->Ascent(size);
+                    font->Layout(lines[k], size, {it.centre.x - width / 2, baseline},
+                                 [&](const GlyphQuad& q) { w.Quad(q.min, q.max, q.uvMin, q.uvMax, it.color); });
+                }
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace hh
