@@ -18,7 +18,9 @@ struct Case {
 class StoredLevelTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(StoredLevelTest, OutOfRangeContinueIsRefusedAndTheMenuStays) {
-    hh::Driver d({.scenesFolder = "scenes"});
+    hh::DriverOptions options;
+    options.scenesFolder = "scenes";
+    hh::Driver d(options);
     house::AttachGame(d);
     d.prefs().SetInt("Level", GetParam().stored);
     ASSERT_EQ(d.Load(0), "");
