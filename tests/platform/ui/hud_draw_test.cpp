@@ -108,7 +108,8 @@ TEST_F(HudDrawTest, AHeldButtonLooksPressedAndABlockedOneGreyed) {
     rt.Step(0.01f);
     EXPECT_EQ(First(Collect(), "HUD/Prompt", HudShape::Fill)->color.r, normal.color.r) << "back up on release";
 
-    const HudItem* blocked = First(Collect(), "HUD/Blocked", HudShape::Fill);
+    const HudList after = Collect();  // the shapes First() points into must outlive the checks
+    const HudItem* blocked = First(after, "HUD/Blocked", HudShape::Fill);
     ASSERT_NE(blocked, nullptr);
     EXPECT_EQ(blocked->color.r, blocked->color.g);
     EXPECT_EQ(blocked->color.g, blocked->color.b);
@@ -119,7 +120,8 @@ TEST_F(HudDrawTest, SliderHandleSitsAtItsValue) {
     auto handleX = [&] {
         const HudItem* best = nullptr;
         // The handle is the last filled shape of the slider.
-        for (auto* i : From(Collect(), "HUD/Music"))
+        const HudList l = Collect();  // From() points into it
+        for (auto* i : From(l, "HUD/Music"))
             if (i->shape == HudShape::Fill) best = i;
         return best ? best->centre.x : -1.0f;
     };
