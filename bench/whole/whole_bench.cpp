@@ -1,6 +1,7 @@
 // The speed of the whole game, headless:
 //   - the whole-game walkthrough without rendering: game seconds simulated per wall second;
 //   - loading the largest scene file: parse + validate + build.
+//   - a rendered 1080p frame of the busiest scene (most drawn objects) on llvmpipe with 2 threads.
 // Run from the repository root: build/default/bench/whole/bench_whole
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,10 @@
 #include "app/game_kinds.h"
 #include "app/script.h"
 #include "platform/core/registry.h"
+#include "platform/core/camera.h"
 #include "platform/core/scene_file.h"
+#include "platform/render/render_system.h"
+#include "platform/render/scene_render.h"
 
 namespace {
 
@@ -97,6 +101,73 @@ void BM_LoadLargestScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLargestScene)->Unit(benchmark::kMillisecond);
 
+// The scene index with the most MeshRenderers, the house's heaviest picture.
+int BusiestScene(int* meshes) {
+    int best = 1;
+    *meshes = 0;
+    std::vector<std::string> files, errors;
+    hh::ReadSceneList(Root() + "/scenes/scenes.json", &files, &errors);
+    for (size_t i = 1; i < files.size(); ++i) {
+        std::ifstream in(Root() + "/scenes/" + files[i]);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string text = ss.str();
+        int n = 0;
+        for (size_t at = text.find("\"MeshRenderer\""); at != std::string::npos; at = text.find("\"MeshRenderer\"", at + 1)) ++n;
+        if (n > *meshes) {
+            *meshes = n;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+// One frame of the busiest scene from its main camera at 1920 x 1080, read back as the window or
+// the screenshot tool would (LP_NUM_THREADS is set to 2 before any GL starts; see main).
+void BM_RenderBusiestScene1080p(benchmark::State& state) {
+    int meshes = 0;
+    int index = BusiestScene(&meshes);
+    hh::DriverOptions o;
+    o.scenesFolder = Root() + "/scenes";
+    o.render = true;
+    hh::Driver d(o);
+    house::AttachGame(d);
+    if (auto err = d.Load(index); !err.empty()) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    d.Frames(2);
+    hh::RenderSystem* rs = d.runtime().system<hh::RenderSystem>();
+    hh::Camera* cam = hh::Camera::main();
+    if (!rs || !cam) {
+        state.SkipWithError("no render system or no main camera");
+        return;
+    }
+    d.runtime().SetQualityLevel(int(state.range(0)));
+    auto target = rs->NewTarget();
+    std::vector<uint8_t> pixels;
+    std::string error;
+    for (auto _ : state) {
+        if (!rs->RenderCamera(*cam, 1920, 1080, *target, &error) || !rs->ReadRgb(*target, pixels, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    state.SetLabel("quality " + std::to_string(state.range(0)) + ", scene " + std::to_string(index) + ", " + std::to_string(meshes) + " meshes, LP_NUM_THREADS=" +
+                   (std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "default"));
+    state.counters["goal_ms"] = 33;
+}
+BENCHMARK(BM_RenderBusiestScene1080p)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->Arg(0)->Arg(1);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The frame goal is for a small machine: llvmpipe on two threads, unless told otherwise.
+    setenv("LP_NUM_THREADS", "2", 0);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
