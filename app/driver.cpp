@@ -25,11 +25,12 @@ void RegisterPlatformKinds(Registry& r) {
     RegisterRenderKinds(r);
 }
 
-void AddHeadlessSystems(Runtime& rt, const ProjectSettings& settings) {
+void AddHeadlessSystems(Runtime& rt, const ProjectSettings& settings, std::unique_ptr<AudioDevice> audio) {
     rt.AddSystem(std::make_unique<PhysicsSystem>());
     rt.AddSystem(std::make_unique<HudSystem>());
     rt.AddSystem(std::make_unique<AnimationSystem>());
-    rt.AddSystem(std::make_unique<SilentAudioDevice>());
+    if (!audio) audio = std::make_unique<SilentAudioDevice>();
+    rt.AddSystem(std::move(audio));
     rt.AddSystem(std::make_unique<SimulatedAdService>(AdAccount::FromSettings(settings),
                                                       SimulatedAdConfig::FromSettings(settings)));
 }
@@ -52,9 +53,9 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     RegisterPlatformKinds(Registry::Global());
     runtime_ = std::make_unique<Runtime>(ro);
     runtime_->SetPrefs(prefs_.get());
-    AddHeadlessSystems(*runtime_, options_.settings);
+    AddHeadlessSystems(*runtime_, options_.settings, options_.audioDevice ? options_.audioDevice() : nullptr);
     if (options_.render) runtime_->AddSystem(std::make_unique<RenderSystem>(render::HeadlessContext()));
-    audio_ = runtime_->system<SilentAudioDevice>();
+    audio_ = runtime_->system<AudioDevice>();
     ads_ = runtime_->system<SimulatedAdService>();
     runtime_->LoadSceneList(options_.scenesFolder + "/scenes.json", &listErrors_);
 }

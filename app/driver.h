@@ -34,6 +34,9 @@ struct DriverOptions {
     ProjectSettings settings;             // also configures the simulated ad service (adSimulated...)
     bool render = false;                  // attach a RenderSystem on the headless GL context (pictures,
                                           // screenshots); off, logic runs need no GL at all
+    // Makes the sound device (the window's plays for real); empty: a silent one. Either records
+    // every play.
+    std::function<std::unique_ptr<AudioDevice>()> audioDevice;
 };
 
 class Driver {
@@ -43,7 +46,7 @@ public:
 
     Runtime& runtime() { return *runtime_; }
     Prefs& prefs() { return *prefs_; }
-    SilentAudioDevice& audio() { return *audio_; }
+    AudioDevice& audio() { return *audio_; }
     SimulatedAdService& ads() { return *ads_; }
     ScopedLogCapture& log() { return *log_; }
     const DriverOptions& options() const { return options_; }
@@ -83,15 +86,16 @@ private:
     std::unique_ptr<ScopedLogCapture> log_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Runtime> runtime_;
-    SilentAudioDevice* audio_ = nullptr;
+    AudioDevice* audio_ = nullptr;
     SimulatedAdService* ads_ = nullptr;
     std::vector<std::string> listErrors_;
     bool stderrWas_ = true;
 };
 
-// Adds the platform's systems (physics, HUD, animation, silent sound) to a runtime.
-// The simulated ad service follows the ad settings of `settings`.
-void AddHeadlessSystems(Runtime& runtime, const ProjectSettings& settings = {});
+// Adds the platform's systems (physics, HUD, animation, sound) to a runtime: `audio`, or a
+// silent device when it is null. The simulated ad service follows the ad settings of `settings`.
+void AddHeadlessSystems(Runtime& runtime, const ProjectSettings& settings = {},
+                        std::unique_ptr<AudioDevice> audio = nullptr);
 // Registers every platform kind (core, physics, controls, UI, audio) with `r`.
 void RegisterPlatformKinds(Registry& r);
 

@@ -1,6 +1,8 @@
 // house: the game's executable.
 //
-//   house play [--windowed|--fullscreen] [--resolution WxH]   the game in a window
+//   house play [--windowed|--fullscreen] [--resolution WxH]   the game in a window (the default
+//                                                               command where a display exists)
+//   house play --check                                          can a window open here? (exit 0/1)
 //   house run --headless --script FILE [--verbose] [--fps N]  a walkthrough script
 //   house run --headless --scene N --frames F                  load a scene, step it, print the log
 //   house run --headless --script FILE --screenshots           ... and a capture after every scene load
@@ -23,6 +25,7 @@
 #include "app/demo.h"
 #include "app/driver.h"
 #include "app/game_kinds.h"
+#include "app/play.h"
 #include "app/script.h"
 #include "platform/core/camera.h"
 #include "platform/ads/ads.h"
@@ -325,6 +328,30 @@ int Shot(const Args& a) {
     return 0;
 }
 
+int PlayCommand(const Args& a) {
+    if (!a.files.empty()) {
+        std::fprintf(stderr, "house play: unexpected \"%s\"\n", a.files[0].c_str());
+        return 2;
+    }
+    hh::PlayOptions p;
+    std::string error;
+    if (!hh::ParsePlayOptions(a.rest, &p, &error)) {
+        std::fprintf(stderr, "house play: %s\n", error.c_str());
+        return 2;
+    }
+    hh::DriverOptions o;
+    o.scenesFolder = a.scenes;
+    o.dataDir = a.dataDir.empty() ? hh::DataFolder() : a.dataDir;
+    o.quiet = false;
+    if (!p.check) {
+        o.settings = LoadSettings(a.scenes);
+        if (a.adsReady) o.settings.adSimulatedReady = *a.adsReady;
+        if (a.adResult) o.settings.adSimulatedResult = *a.adResult;
+        if (a.adDelay) o.settings.adSimulatedDelay = *a.adDelay;
+    }
+    return hh::Play(p, o);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -339,5 +366,11 @@ int main(int argc, char** argv) {
     if (a.command == "validate") return Validate(a);
     if (a.command == "run") return Run(a);
     if (a.command == "shot") return Shot(a);
+    if (a.command == "play") return PlayCommand(a);
+    if (a.command.empty()) {
+        if (hh::HasDisplay()) return PlayCommand(a);
+        std::fprintf(stderr, "house: no display to open a window on; the headless demo runs without one:\n"
+                             "  house run --headless --script tests/walkthroughs/demo.txt --scenes scenes/demo\n");
+    }
     return Usage();
 }

@@ -1,0 +1,363 @@
+#include "app/play.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "app/ad_overlay.h"
+#include "app/demo.h"
+#include "app/game_kinds.h"
+#include "app/window_actions.h"
+#include "platform/audio/sdl_audio.h"
+#include "platform/input/sdl_input.h"
+#include "platform/io/log.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/font.h"
+#include "platform/ui/hud_draw.h"
+#include "platform/ui/hud_painter.h"
+
+namespace hh {
+
+namespace {
+
+constexpr const char* kTitle = "Hollow House";
+constexpr double kMinFrameSeconds = 1.0 / 120;  // without vsync (a virtual display), do not spin
+constexpr float kAdvertSeconds = 5;              // an advert's length when the settings give none
+
+struct GlConfig {
+    bool gles;
+    int major, minor;
+    int samples;  // multisampling of the window's framebuffer; 0 = none
+};
+
+// Tried in order until one gives a window, a context and a renderer.
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+constexpr GlConfig kConfigs[] = {{true, 3, 0, 4}, {true, 3, 0, 0}};
+#else
+constexpr GlConfig kConfigs[] = {{false, 3, 3, 4}, {false, 3, 3, 0}, {true, 3, 0, 0}};
+#endif
+
+bool ParseSize(const std::string& s, int* w, int* h) {
+    char* end = nullptr;
+    long a = std::strtol(s.c_str(), &end, 10);
+    if (end == s.c_str() || *end != 'x') return false;
+    const char* second = end + 1;
+    long b = std::strtol(second, &end, 10);
+    if (end == second || *end != '\0') return false;
+    if (a < 320 || b < 200 || a > 16384 || b > 16384) return false;
+    *w = int(a);
+    *h = int(b);
+    return true;
+}
+
+// The window, its GL context and everything made with that context. The render system reaches
+// the context through it, and the HUD is drawn in Present, over the camera's picture.
+class GameWindow : public render::ContextSource {
+public:
+    static std::shared_ptr<GameWindow> Create(const PlayOptions& o, bool hidden, std::string* error) {
+        std::shared_ptr<GameWindow> w(new GameWindow());
+        std::string last = "no OpenGL configuration worked";
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (hidden) flags |= SDL_WINDOW_HIDDEN;
+        else if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        for (const GlConfig& c : kConfigs) {
+            SDL_GL_ResetAttributes();
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, c.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, c.major);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, c.minor);
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, c.samples > 0 ? 1 : 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, c.samples);
+            w->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+            if (!w->window_) {
+                last = std::string("no window: ") + SDL_GetError();
+                continue;
+            }
+            w->context_ = SDL_GL_CreateContext(w->window_);
+            if (!w->context_) {
+                last = std::string("no OpenGL ") + (c.gles ? "ES " : "") + std::to_string(c.major) + "." +
+                       std::to_string(c.minor) + " context: " + SDL_GetError();
+                w->Release();
+                continue;
+            }
+            SDL_GL_MakeCurrent(w->window_, w->context_);
+            std::string why;
+            w->renderer_ = render::Renderer::Create(&why);
+            if (!w->renderer_) {
+                last = "no renderer: " + why;
+                w->Release();
+                continue;
+            }
+            // Adaptive vsync where the driver has it, plain vsync otherwise.
+            if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+            const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+            const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            w->description_ = std::string(version ? version : "?") + " on " + (name ? name : "?") +
+                              (c.samples > 0 ? ", " + std::to_string(c.samples) + "x multisampling" : "");
+            return w;
+        }
+        *error = last;
+        return nullptr;
+    }
+
+    ~GameWindow() override {
+        if (context_) SDL_GL_MakeCurrent(window_, context_);
+        hud_.reset();
+        Release();
+    }
+
+    render::Renderer* Acquire(std::string* error) override {
+        if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) {
+            if (error) *error = std::string("the window's context is gone: ") + SDL_GetError();
+            return nullptr;
+        }
+        return renderer_.get();
+    }
+
+    void DrawableSize(int* width, int* height) override { SDL_GL_GetDrawableSize(window_, width, height); }
+
+    // The render system has drawn the camera: the HUD goes on top, then the picture is shown.
+    void Present() override {
+        int w = 0, h = 0;
+        DrawableSize(&w, &h);
+        if (drawHud) drawHud(w, h);
+        SDL_GL_SwapWindow(window_);
+        presented = true;
+    }
+
+    // A frame without a camera (or with a failed draw): the background and the HUD alone.
+    void PresentWithoutCamera() {
+        if (!Acquire(nullptr)) return;
+        int w = 0, h = 0;
+        DrawableSize(&w, &h);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glClearColor(0.01f, 0.01f, 0.012f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Present();
+    }
+
+    SDL_Window* window() const { return window_; }
+    const std::string& description() const { return description_; }
+    void SetHud(std::unique_ptr<HudPainter> hud) { hud_ = std::move(hud); }
+    HudPainter* hud() const { return hud_.get(); }
+
+    std::function<void(int width, int height)> drawHud;  // pixels of the drawable
+    bool presented = false;                               // since the flag was last cleared
+
+private:
+    GameWindow() = default;
+    void Release() {
+        renderer_.reset();  // with the context current, before it goes
+        if (context_) SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<render::Renderer> renderer_;
+    std::unique_ptr<HudPainter> hud_;
+    std::string description_;
+};
+
+// Presses that the advert overlay takes while it shows, at window coordinates.
+bool PressPosition(const SDL_Event& e, int windowW, int windowH, float* x, float* y) {
+    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        *x = float(e.button.x);
+        *y = float(e.button.y);
+        return true;
+    }
+    if (e.type == SDL_FINGERDOWN) {
+        *x = e.tfinger.x * float(windowW);
+        *y = e.tfinger.y * float(windowH);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool HasDisplay() {
+#if defined(__ANDROID__) || defined(__APPLE__) || defined(_WIN32)
+    return true;
+#else
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* s = std::getenv(v); s && *s) return true;
+    return false;
+#endif
+}
+
+bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* out, std::string* error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--windowed") {
+            out->fullscreen = false;
+        } else if (a == "--fullscreen") {
+            out->fullscreen = true;
+        } else if (a == "--check") {
+            out->check = true;
+        } else if (a == "--resolution") {
+            if (i + 1 >= args.size()) {
+                *error = "--resolution needs a value, e.g. 1280x720";
+                return false;
+            }
+            const std::string& v = args[++i];
+            if (!ParseSize(v, &out->width, &out->height)) {
+                *error = "--resolution must be WIDTHxHEIGHT from 320x200 to 16384x16384, got \"" + v + "\"";
+                return false;
+            }
+        } else {
+            *error = "house play does not know \"" + a + "\" (--windowed, --fullscreen, --resolution WxH, --check)";
+            return false;
+        }
+    }
+    return true;
+}
+
+int Play(const PlayOptions& play, DriverOptions options) {
+    // A finger is a pointer of its own; SDL's copies of it as mouse events (and back) would
+    // double every press.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool driverChosen = chosen && *chosen;
+#if defined(__linux__) && !defined(__ANDROID__)
+    // With only an X display, go straight to it: trying Wayland first prints its complaints.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!driverChosen && !(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        const char* x = std::getenv("DISPLAY");
+        std::string where = x && *x ? std::string(" on DISPLAY=") + x : HasDisplay() ? "" : " (no DISPLAY is set)";
+        std::fprintf(stderr, "house play: cannot open a window%s: %s\n", where.c_str(), SDL_GetError());
+        return 1;
+    }
+    // SDL falls back to drivers that show nothing; only someone who asks for one gets it.
+    const std::string videoDriver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverChosen && (videoDriver == "offscreen" || videoDriver == "dummy")) {
+        std::fprintf(stderr, "house play: no display to open a window on (only SDL's %s driver answered)\n",
+                     videoDriver.c_str());
+        SDL_Quit();
+        return 1;
+    }
+    std::string error;
+    std::shared_ptr<GameWindow> window = GameWindow::Create(play, play.check, &error);
+    if (!window) {
+        std::fprintf(stderr, "house play: %s\n", error.c_str());
+        SDL_Quit();
+        return 1;
+    }
+    if (play.check) {
+        std::printf("house play: a window can be opened (%s)\n", window->description().c_str());
+        window.reset();
+        SDL_Quit();
+        return 0;
+    }
+
+    std::unique_ptr<Font> font = Font::Load(Font::DefaultPath(), &error);
+    if (!font) Log::Warning("the HUD shows no text: " + error + " (set HOLLOW_HOUSE_FONT to a .ttf file)");
+    std::unique_ptr<HudPainter> painter = HudPainter::Create(font.get(), &error);
+    if (!painter) {
+        std::fprintf(stderr, "house play: %s\n", error.c_str());
+        window.reset();
+        SDL_Quit();
+        return 1;
+    }
+    window->SetHud(std::move(painter));
+
+    const float advertSeconds = options.settings.adSimulatedDelay > 0 ? options.settings.adSimulatedDelay : kAdvertSeconds;
+    options.audioDevice = [] { return std::make_unique<SdlAudioDevice>(); };
+    house::RegisterDemoKinds(Registry::Global());
+    auto driver = std::make_unique<Driver>(options);
+    house::AttachGame(*driver);
+    for (auto& e : driver->sceneListErrors()) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!driver->sceneListErrors().empty()) {
+        driver.reset();
+        window.reset();
+        SDL_Quit();
+        return 1;
+    }
+    Runtime& rt = driver->runtime();
+    rt.AddSystem(std::make_unique<RenderSystem>(window));
+    AdOverlay overlay(advertSeconds);
+    driver->ads().SetPresenter(&overlay);
+    rt.LoadScene(0);
+
+    {
+        auto* sound = rt.system<SdlAudioDevice>();
+        std::string soundText = sound && sound->isOpen() ? sound->driver() + " at " + std::to_string(sound->sampleRate()) + " Hz"
+                                                          : "off";
+        int w = 0, h = 0;
+        window->DrawableSize(&w, &h);
+        Log::Info("window: " + std::to_string(w) + " x " + std::to_string(h) + ", OpenGL " + window->description() +
+                  "; sound: " + soundText);
+    }
+
+    // The HUD's canvas size as last drawn: pointer positions are mapped back through it.
+    Vec2 reference{1920, 1080};
+    std::vector<HudVertex> mesh;
+    window->drawHud = [&](int w, int h) {
+        HudList list;
+        if (rt.scene()) CollectHud(*rt.scene(), &list);
+        overlay.AppendTo(&list);
+        reference = {list.referenceWidth, list.referenceHeight};
+        mesh.clear();
+        BuildHudMesh(list, font.get(), HudViewport::Fit(reference.x, reference.y, w, h), &mesh);
+        window->hud()->Draw(mesh, w, h);
+    };
+
+    SdlInput input;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (;;) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window->window(), &ww, &wh);
+        const HudViewport pointerView = HudViewport::Fit(reference.x, reference.y, ww, wh);
+        PointerSpace space{ww, wh, [&](Vec2 p) { return pointerView.EventToCanvas(p.x, p.y); }};
+        InputSignals signals;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            float px = 0, py = 0;
+            if (overlay.active() && PressPosition(e, ww, wh, &px, &py)) {
+                overlay.PointerDown(pointerView.EventToCanvas(px, py), reference);
+                continue;
+            }
+            input.Handle(e, rt.input(), space, &signals);
+        }
+        if (signals.quit) break;
+        if (signals.focusLost) {
+            input.ReleaseAll(rt.input());
+            PauseForFocusLoss(rt);
+        }
+        if (signals.pause) PressPauseButton(rt);
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = std::clamp(float(double(now - last) / double(frequency)), 0.0f, kMaxFrameSeconds);
+        last = now;
+        overlay.Advance(dt);
+        window->presented = false;
+        rt.Step(dt);
+        if (!window->presented) window->PresentWithoutCamera();
+
+        const double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
+        if (spent < kMinFrameSeconds) SDL_Delay(Uint32((kMinFrameSeconds - spent) * 1000));
+    }
+
+    driver->ads().SetPresenter(nullptr);
+    overlay.Abandon();
+    window->drawHud = nullptr;
+    driver.reset();  // the runtime's systems hold GL objects of the window's context
+    window.reset();
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace hh

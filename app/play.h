@@ -1,0 +1,40 @@
+// `house play`: the game in a window, with sound and live input.
+//
+//   house play [--windowed|--fullscreen] [--resolution WxH] [--scenes DIR] [--data-dir DIR]
+//   house play --check        exits 0 when a window and a GL context can be made, else 1 and why
+//
+// The frame: poll events into the input state, step the runtime by the real frame time (at most
+// kMaxFrameSeconds, so a stall does not fling the player through a wall), draw the main camera
+// and the HUD over it, swap. The window asks for OpenGL 3.3 core (OpenGL ES 3.0 on phones, and as
+// a fallback on desktops), vsync and 4x multisampling when the driver has them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/driver.h"
+
+namespace hh {
+
+struct PlayOptions {
+    bool fullscreen = false;  // desktop-sized borderless; otherwise a resizable window
+    int width = 1280;         // window size, pixels (the desktop's in fullscreen)
+    int height = 720;
+    bool check = false;       // only see whether a window and a context can be made
+};
+
+inline constexpr float kMaxFrameSeconds = 0.1f;
+
+// True when a display to open a window on seems to be there (X11 or Wayland, or a platform
+// whose SDL needs none).
+bool HasDisplay();
+
+// Reads play's own options (--windowed, --fullscreen, --resolution WxH, --check) from `args`;
+// false and a one-line reason on anything else or a bad value.
+bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* out, std::string* error);
+
+// Runs the game in a window until it is closed; `driver` says where the scenes and the data
+// live. Returns the process exit code (0 after a normal close).
+int Play(const PlayOptions& play, DriverOptions driver);
+
+}  // namespace hh

@@ -1,0 +1,287 @@
+// The game in a real window on a virtual display (Xvfb), driven like a player would: the mouse
+// clicks "New game" on the main menu, the bedroom loads, a drag on the touch field turns the
+// player, W walks them to the bedroom door, and the door's "Open" prompt shows on screen. A press
+// on it shows the locked-door hint. Screenshots of the display are checked pixel by pixel, coarsely.
+//
+// Needs Xvfb, xdotool and ImageMagick's import (scripts/setup installs them); skipped with the
+// reason when the virtual display cannot start.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace hh {
+namespace {
+
+constexpr int kW = 1280, kH = 720;  // the window fills the virtual screen
+constexpr float kToWindow = 1280.0f / 1920.0f;
+
+using Clock = std::chrono::steady_clock;
+
+void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+bool OnPath(const std::string& tool) {
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A child process, ended by its pid when the object goes.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, const std::string& log) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.push_back(*e);
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        std::vector<char*> args, envp;
+        for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+        if (posix_spawnp(&pid_, args[0], &fa, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&fa);
+    }
+    ~Child() { Stop(); }
+
+    bool started() const { return pid_ > 0; }
+    bool Running() {
+        if (pid_ <= 0) return false;
+        int status = 0;
+        pid_t r = waitpid(pid_, &status, WNOHANG);
+        if (r == pid_) {
+            pid_ = -1;
+            exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return false;
+        }
+        return true;
+    }
+    // Asks it to end (SIGTERM), waits up to `seconds`, then kills it. The exit code, or -1.
+    int Stop(double seconds = 5) {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            auto until = Clock::now() + std::chrono::duration<double>(seconds);
+            while (Running() && Clock::now() < until) Sleep(0.02);
+            if (pid_ > 0) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+                pid_ = -1;
+                exit_ = -1;
+            }
+        }
+        return exit_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int exit_ = -1;
+};
+
+// One screenshot of the whole virtual screen, RGB8, top row first.
+struct Shot {
+    std::vector<unsigned char> rgb;
+    bool ok() const { return rgb.size() == size_t(kW) * kH * 3; }
+    const unsigned char* At(int x, int y) const { return &rgb[(size_t(y) * kW + size_t(x)) * 3]; }
+};
+
+// What a canvas rectangle of the HUD looks like on screen.
+struct RegionLook {
+    int bright = 0;     // pixels whose channels are all above 200 (label text)
+    double r = 0, g = 0, b = 0;  // mean of the other pixels
+    double uniform = 0; // share of the other pixels within 20 of that mean
+};
+
+class WindowTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "import"})
+            if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+        char pattern[] = "/tmp/hh-window-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        // A display number nobody uses; tests running side by side start at different numbers,
+        // and one that loses a race for a number moves on to the next.
+        const int first = 140 + int(getpid() % 60);
+        std::string why = "no free X display number from :" + std::to_string(first);
+        for (int n = first; n < first + 40 && display_.empty(); ++n) {
+            const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") || std::filesystem::exists(sock)) continue;
+            const std::string d = ":" + std::to_string(n);
+            xvfb_ = std::make_unique<Child>(
+                std::vector<std::string>{"Xvfb", d, "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
+                std::vector<std::string>{}, dir_ + "/xvfb.log");
+            auto until = Clock::now() + std::chrono::seconds(5);
+            while (Clock::now() < until && xvfb_->Running() && !std::filesystem::exists(sock)) Sleep(0.05);
+            if (xvfb_->Running() && std::filesystem::exists(sock)) {
+                display_ = d;
+            } else {
+                why = "Xvfb did not start on " + d + ": " + ReadFile(dir_ + "/xvfb.log");
+                xvfb_.reset();
+            }
+        }
+        if (display_.empty()) GTEST_SKIP() << why;
+    }
+    void TearDown() override {
+        game_.reset();
+        xvfb_.reset();
+        std::error_code ec;
+        if (!dir_.empty() && !HasFailure()) std::filesystem::remove_all(dir_, ec);
+    }
+
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    int X(const std::string& args) { return std::system(("DISPLAY=" + display_ + " xdotool " + args).c_str()); }
+
+    Shot Take(const std::string& name) {
+        Shot s;
+        const std::string raw = dir_ + "/" + name + ".rgb";
+        if (std::system(("DISPLAY=" + display_ + " import -window root -depth 8 rgb:" + raw).c_str()) != 0) return s;
+        std::ifstream in(raw, std::ios::binary);
+        s.rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // A PNG beside it for whoever looks into a failure.
+        std::system(("DISPLAY=" + display_ + " import -window root " + dir_ + "/" + name + ".png").c_str());
+        return s;
+    }
+    // Polls screenshots until `ok` holds or `seconds` pass; the last shot.
+    Shot WaitFor(const std::string& name, double seconds, const std::function<bool(const Shot&)>& ok) {
+        auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        Shot s;
+        do {
+            s = Take(name);
+            if (s.ok() && ok(s)) return s;
+            Sleep(0.2);
+        } while (Clock::now() < until && game_->Running());
+        return s;
+    }
+
+    // Canvas pixels (1920 x 1080, y up) to window pixels (y down).
+    static int WX(float cx) { return int(cx * kToWindow); }
+    static int WY(float cy) { return int(float(kH) - cy * kToWindow); }
+
+    static RegionLook Look(const Shot& s, float cx, float cy, float cw, float ch) {
+        RegionLook l;
+        const int x0 = WX(cx - cw / 2) + 3, x1 = WX(cx + cw / 2) - 3;
+        const int y0 = WY(cy + ch / 2) + 3, y1 = WY(cy - ch / 2) - 3;
+        std::vector<const unsigned char*> rest;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = s.At(x, y);
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++l.bright;
+                else rest.push_back(p);
+            }
+        if (rest.empty()) return l;
+        for (auto* p : rest) l.r += p[0], l.g += p[1], l.b += p[2];
+        l.r /= double(rest.size()), l.g /= double(rest.size()), l.b /= double(rest.size());
+        int near = 0;
+        for (auto* p : rest) near += std::abs(p[0] - l.r) < 20 && std::abs(p[1] - l.g) < 20 && std::abs(p[2] - l.b) < 20;
+        l.uniform = double(near) / double(rest.size());
+        return l;
+    }
+    // A HUD button as drawn: a flat face of the default button colour with a light label on it.
+    static bool LooksLikeButton(const RegionLook& l) {
+        return l.bright > 40 && l.uniform > 0.6 && std::abs(l.r - 0.25 * 0.92 * 255) < 25 &&
+               std::abs(l.g - 0.22 * 0.92 * 255) < 25 && std::abs(l.b - 0.2 * 0.92 * 255) < 25;
+    }
+
+    // A drag of the left button across the touch field, `dx` window pixels to the right.
+    void DragField(int x, int y, int dx) {
+        X("mousemove " + std::to_string(x) + " " + std::to_string(y));
+        Sleep(0.1);
+        X("mousedown 1");
+        Sleep(0.1);
+        for (int i = 1; i <= 8; ++i) {
+            X("mousemove " + std::to_string(x + dx * i / 8) + " " + std::to_string(y));
+            Sleep(0.03);
+        }
+        Sleep(0.2);  // the last stretch of the drag is counted before the button lets go
+        X("mouseup 1");
+        Sleep(0.2);
+    }
+
+    std::string dir_, display_;
+    std::unique_ptr<Child> xvfb_, game_;
+};
+
+TEST_F(WindowTest, FromTheMainMenuToTheBedroomDoorsPrompt) {
+    const std::string house = HH_BINARY_DIR "/app/house";
+    ASSERT_TRUE(std::filesystem::exists(house)) << house;
+    game_ = std::make_unique<Child>(
+        std::vector<std::string>{house, "play", "--windowed", "--resolution", "1280x720", "--scenes",
+                                 HH_SOURCE_DIR "/scenes", "--data-dir", dir_ + "/data"},
+        std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, dir_ + "/house.log");
+    ASSERT_TRUE(game_->started());
+
+    // The main menu: its start button (New game and Continue share the place) at canvas (960, 640).
+    Shot menu = WaitFor("menu", 10, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 640, 560, 120)); });
+    ASSERT_TRUE(game_->Running()) << ReadFile(dir_ + "/house.log");
+    ASSERT_TRUE(LooksLikeButton(Look(menu, 960, 640, 560, 120))) << "no start button on the main menu; see " << dir_;
+
+    X("mousemove " + std::to_string(WX(960)) + " " + std::to_string(WY(640)) + " click 1");
+    // Two seconds of wheel, then the bedroom: its pause button sits at the top right.
+    Shot level = WaitFor("bedroom", 8, [](const Shot& s) { return LooksLikeButton(Look(s, 1830, 1020, 150, 80)); });
+    ASSERT_TRUE(LooksLikeButton(Look(level, 1830, 1020, 150, 80))) << "the bedroom did not load; see " << dir_;
+    EXPECT_FALSE(LooksLikeButton(Look(level, 960, 430, 280, 90))) << "no prompt before the player reaches the door";
+
+    // The player starts at (1.5, 1.5) facing 30 degrees. The touch field turns the body by a
+    // quarter of a degree per canvas pixel (1.5 canvas pixels per window pixel here): 160 window
+    // pixels to the right face east, along the wall with the door.
+    DragField(900, 300, 160);
+    X("keydown w");
+    Sleep(2.5);  // 4 m at 3 m/s, then against the wall beside the door
+    X("keyup w");
+    Sleep(0.2);
+    // Turned 57 degrees back to the left, the 2 m look ray meets the door leaf.
+    DragField(1000, 300, -152);
+    Shot door = WaitFor("door", 3, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 430, 280, 90)); });
+    RegionLook prompt = Look(door, 960, 430, 280, 90);
+    EXPECT_TRUE(LooksLikeButton(prompt)) << "the door's prompt did not show (label pixels " << prompt.bright
+                                         << ", mean " << prompt.r << " " << prompt.g << " " << prompt.b << ", uniform "
+                                         << prompt.uniform << "); see " << dir_;
+
+    // Pressed through the window, the prompt answers: the door is locked, the hint says so.
+    X("mousemove " + std::to_string(WX(960)) + " " + std::to_string(WY(430)) + " click 1");
+    Shot hint = WaitFor("hint", 3, [](const Shot& s) { return Look(s, 960, 800, 1400, 70).bright > 150; });
+    EXPECT_GT(Look(hint, 960, 800, 1400, 70).bright, 150) << "no hint text after the press; see " << dir_;
+
+    EXPECT_TRUE(game_->Running()) << ReadFile(dir_ + "/house.log");
+    EXPECT_EQ(game_->Stop(), 0) << "closing the window ends the game cleanly: " << ReadFile(dir_ + "/house.log");
+}
+
+TEST_F(WindowTest, CheckSaysWhetherAWindowCanOpen) {
+    const std::string house = HH_BINARY_DIR "/app/house";
+    const std::string out = dir_ + "/check.txt";
+    int ok = std::system(("DISPLAY=" + display_ + " " + house + " play --check >" + out + " 2>&1").c_str());
+    EXPECT_EQ(WEXITSTATUS(ok), 0) << ReadFile(out);
+    EXPECT_NE(ReadFile(out).find("can be opened"), std::string::npos) << ReadFile(out);
+    int bad = std::system(("DISPLAY=:9999 " + house + " play --check >" + out + " 2>&1").c_str());
+    EXPECT_EQ(WEXITSTATUS(bad), 1);
+    std::string reason = ReadFile(out);
+    EXPECT_NE(reason.find("house play:"), std::string::npos) << reason;
+    EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << "one line: " << reason;
+}
+
+}  // namespace
+}  // namespace hh
