@@ -1,5 +1,6 @@
 #include "platform/render/render_system.h"
 
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/core/camera.h"
@@ -23,6 +24,7 @@ public:
                 failure_ = "no headless " + std::string(GlApiName(api_)) + " context: " + why;
                 return Fail(error);
             }
+            CloseAtExit();
             renderer_ = Renderer::Create(&why);
             if (!renderer_) {
                 failure_ = "no renderer on the headless " + std::string(GlApiName(api_)) + " context: " + why;
@@ -36,7 +38,21 @@ public:
         return renderer_.get();
     }
 
+    // Frees the renderer and the context; every later Acquire fails.
+    void Close() {
+        std::lock_guard lock(mutex_);
+        if (context_ && context_->MakeCurrent(nullptr)) renderer_.reset();
+        else renderer_.release();  // its GL objects cannot be reached any more: do not touch them
+        context_.reset();
+        failure_ = "headless rendering has ended with the process";
+    }
+
 private:
+    // The driver keeps state for a live context that only destroying the context frees. At exit
+    // this handler runs before the driver's own (registered later runs first), so the context
+    // still has a working driver under it.
+    static void CloseAtExit();
+
     Renderer* Fail(std::string* error) {
         if (error) *error = failure_;
         return nullptr;
@@ -49,14 +65,27 @@ private:
     std::string failure_;
 };
 
+// One per API. Never freed themselves, so a render target freed during the process's exit still
+// finds its source (which then refuses, and the target is left alone).
+HeadlessSource* Sources() {
+    static auto* sources = new HeadlessSource[2]{HeadlessSource(GlApi::Gl33Core), HeadlessSource(GlApi::Gles30)};
+    return sources;
+}
+
+void HeadlessSource::CloseAtExit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::atexit([] {
+            for (int i = 0; i < 2; ++i) Sources()[i].Close();
+        });
+    });
+}
+
 }  // namespace
 
 std::shared_ptr<ContextSource> HeadlessContext(GlApi api) {
-    // Never destroyed: tearing EGL down while the process exits races the driver's own exit
-    // handlers, and the operating system frees it all anyway.
-    static auto* sources = new std::shared_ptr<ContextSource>[2]{std::make_shared<HeadlessSource>(GlApi::Gl33Core),
-                                                                   std::make_shared<HeadlessSource>(GlApi::Gles30)};
-    return sources[api == GlApi::Gles30 ? 1 : 0];
+    HeadlessSource* source = &Sources()[api == GlApi::Gles30 ? 1 : 0];
+    return std::shared_ptr<ContextSource>(source, [](ContextSource*) {});  // lives for the process
 }
 
 void TargetDeleter::operator()(RenderTarget* target) const {
