@@ -3,8 +3,10 @@
 // player, W walks them to the bedroom door, and the door's "Open" prompt shows on screen. A press
 // on it shows the locked-door hint. Screenshots of the display are checked pixel by pixel, coarsely.
 //
-// Needs Xvfb, xdotool and ImageMagick's import (scripts/setup installs them); skipped with the
-// reason when the virtual display cannot start.
+// Last, another window takes the focus and the game pauses by itself.
+//
+// Needs Xvfb, xdotool, xlogo and ImageMagick's import (scripts/setup installs them); skipped with
+// the reason when the virtual display cannot start.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -115,7 +117,7 @@ struct RegionLook {
 class WindowTest : public ::testing::Test {
 public:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool", "import"})
+        for (const char* tool : {"Xvfb", "xdotool", "import", "xlogo"})
             if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
         char pattern[] = "/tmp/hh-window-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -265,6 +267,16 @@ TEST_F(WindowTest, FromTheMainMenuToTheBedroomDoorsPrompt) {
     X("mousemove " + std::to_string(WX(960)) + " " + std::to_string(WY(430)) + " click 1");
     Shot hint = WaitFor("hint", 3, [](const Shot& s) { return Look(s, 960, 800, 1400, 70).bright > 150; });
     EXPECT_GT(Look(hint, 960, 800, 1400, 70).bright, 150) << "no hint text after the press; see " << dir_;
+
+    // Another window takes the focus: the pause panel comes up (its resume button at (960, 740)).
+    EXPECT_FALSE(LooksLikeButton(Look(hint, 960, 740, 420, 90)));
+    Child other({"xlogo", "-geometry", "100x100+0+0"}, {"DISPLAY=" + display_}, dir_ + "/xlogo.log");
+    auto until = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < until && X("search --class xlogo >/dev/null") != 0) Sleep(0.1);
+    X("search --class xlogo windowfocus");
+    Shot paused = WaitFor("paused", 3, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 740, 420, 90)); });
+    EXPECT_TRUE(LooksLikeButton(Look(paused, 960, 740, 420, 90))) << "losing focus did not pause; see " << dir_;
+    other.Stop();
 
     EXPECT_TRUE(game_->Running()) << ReadFile(dir_ + "/house.log");
     EXPECT_EQ(game_->Stop(), 0) << "closing the window ends the game cleanly: " << ReadFile(dir_ + "/house.log");
