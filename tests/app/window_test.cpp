@@ -252,7 +252,7 @@ TEST_F(WindowTest, FromTheMainMenuToTheBedroomDoorsPrompt) {
 
     X("mousemove " + std::to_string(WX(960)) + " " + std::to_string(WY(640)) + " click 1");
     // Two seconds of wheel, then the bedroom: its pause button sits at the top right.
-    Shot level = WaitFor("bedroom", 8, [](const Shot& s) { return LooksLikeButton(Look(s, 1830, 1020, 150, 80)); });
+    Shot level = WaitFor("bedroom", 12, [](const Shot& s) { return LooksLikeButton(Look(s, 1830, 1020, 150, 80)); });
     ASSERT_TRUE(LooksLikeButton(Look(level, 1830, 1020, 150, 80))) << "the bedroom did not load; see " << dir_;
     EXPECT_FALSE(LooksLikeButton(Look(level, 960, 430, 280, 90))) << "no prompt before the player reaches the door";
 
@@ -261,12 +261,14 @@ TEST_F(WindowTest, FromTheMainMenuToTheBedroomDoorsPrompt) {
     // pixels to the right face east, along the wall with the door.
     DragField(900, 300, 160);
     X("keydown w");
-    Sleep(2.5);  // 4 m at 3 m/s, then against the wall beside the door
+    // 4 m at 3 m/s, then against the wall beside the door, where the player stays: held long
+    // enough for a slow machine (a sanitizer build draws few frames, each at most 0.1 s).
+    Sleep(4);
     X("keyup w");
     Sleep(0.2);
     // Turned 57 degrees back to the left, the 2 m look ray meets the door leaf.
     DragField(1000, 300, -152);
-    Shot door = WaitFor("door", 3, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 430, 280, 90)); });
+    Shot door = WaitFor("door", 5, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 430, 280, 90)); });
     RegionLook prompt = Look(door, 960, 430, 280, 90);
     EXPECT_TRUE(LooksLikeButton(prompt)) << "the door's prompt did not show (label pixels " << prompt.bright
                                          << ", mean " << prompt.r << " " << prompt.g << " " << prompt.b << ", uniform "
@@ -274,7 +276,7 @@ TEST_F(WindowTest, FromTheMainMenuToTheBedroomDoorsPrompt) {
 
     // Pressed through the window, the prompt answers: the door is locked, the hint says so.
     X("mousemove " + std::to_string(WX(960)) + " " + std::to_string(WY(430)) + " click 1");
-    Shot hint = WaitFor("hint", 3, [](const Shot& s) { return Look(s, 960, 800, 1400, 70).bright > 150; });
+    Shot hint = WaitFor("hint", 5, [](const Shot& s) { return Look(s, 960, 800, 1400, 70).bright > 150; });
     EXPECT_GT(Look(hint, 960, 800, 1400, 70).bright, 150) << "no hint text after the press; see " << dir_;
 
     // Another window takes the focus: the pause panel comes up (its resume button at (960, 740)).
@@ -283,7 +285,7 @@ TEST_F(WindowTest, FromTheMainMenuToTheBedroomDoorsPrompt) {
     auto until = Clock::now() + std::chrono::seconds(3);
     while (Clock::now() < until && X("search --class xlogo >/dev/null") != 0) Sleep(0.1);
     X("search --class xlogo windowfocus");
-    Shot paused = WaitFor("paused", 3, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 740, 420, 90)); });
+    Shot paused = WaitFor("paused", 5, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 740, 420, 90)); });
     EXPECT_TRUE(LooksLikeButton(Look(paused, 960, 740, 420, 90))) << "losing focus did not pause; see " << dir_;
     other.Stop();
 
