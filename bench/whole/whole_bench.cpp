@@ -4,6 +4,7 @@
 //   - a rendered 1080p frame of the busiest scene (most drawn objects) on llvmpipe with 2 threads.
 // Run from the repository root: build/default/bench/whole/bench_whole
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene_file.h"
+#include "platform/render/renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/render/scene_render.h"
 
@@ -158,6 +160,66 @@ void BM_RenderBusiestScene1080p(benchmark::State& state) {
     state.counters["goal_ms"] = 33;
 }
 BENCHMARK(BM_RenderBusiestScene1080p)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->Arg(0)->Arg(1);
+
+// Where a frame of the busiest scene spends its time, same camera and size, by part:
+//   0 the whole frame: render + read-back
+//   1 render only, waited for with glFinish (no read-back)
+//   2 an empty frame: clear + read-back, the floor any picture pays
+//   3 one lit plane filling the screen with the scene's lights: the shader's cost per pixel
+//   4 the scene with no point lights (headlight, ambient and fog only)
+void BM_RenderBusiestSceneParts(benchmark::State& state) {
+    int meshes = 0;
+    int index = BusiestScene(&meshes);
+    hh::DriverOptions o;
+    o.scenesFolder = Root() + "/scenes";
+    o.render = true;
+    hh::Driver d(o);
+    house::AttachGame(d);
+    if (auto err = d.Load(index); !err.empty()) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    d.Frames(2);
+    hh::RenderSystem* rs = d.runtime().system<hh::RenderSystem>();
+    hh::Camera* cam = hh::Camera::main();
+    std::string error;
+    hh::render::Renderer* renderer = rs ? hh::render::HeadlessContext()->Acquire(&error) : nullptr;
+    if (!renderer || !cam) {
+        state.SkipWithError("no renderer or no main camera");
+        return;
+    }
+    d.runtime().SetQualityLevel(int(state.range(0)));
+    hh::render::FrameDesc frame;
+    rs->sceneRenderer().BuildFrame(*cam, frame);
+    const int part = int(state.range(1));
+    if (part == 2) frame.items.clear();
+    if (part == 4) frame.lights.clear();
+    if (part == 3) {
+        // A 1 x 1 plane facing the camera, half a metre ahead, scaled to overfill the view.
+        const hh::Vec3 ahead = frame.camera.rotation * hh::Vec3{0, 0, 1};
+        const hh::Quat face = frame.camera.rotation * hh::Quat::Euler({-90, 0, 0});
+        frame.items = {{hh::Mat4::TRS(frame.camera.position + ahead * 0.5f, face, {4, 1, 4}),
+                        hh::render::Primitive::Plane, {0.6f, 0.5f, 0.4f}}};
+    }
+    auto target = rs->NewTarget();
+    std::vector<uint8_t> pixels;
+    for (auto _ : state) {
+        if (!renderer->Render(frame, 1920, 1080, target.get(), &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        if (part == 1) glFinish();
+        else if (!target->ReadRgb(pixels, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    static const char* kParts[] = {"render+read", "render only", "clear+read", "full-screen plane", "no point lights"};
+    state.SetLabel(std::string(kParts[part]) + ", quality " + std::to_string(state.range(0)) + ", " +
+                   std::to_string(frame.items.size()) + " items, " + std::to_string(frame.lights.size()) + " lights");
+}
+BENCHMARK(BM_RenderBusiestSceneParts)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}});
 
 }  // namespace
 

@@ -109,50 +109,68 @@ void main() {
 
 // Lights fall off as (1 - (d/range)^2)^2: smooth, and exactly zero at the range, so a light can be
 // dropped beyond its range without a visible seam.
+//
+// llvmpipe runs a loop with a run-time bound, and uniform arrays indexed by its counter, lane by
+// lane; that cost most of a frame even with no lights at all. So LIGHT_COUNT is a compile-time
+// constant (one program per count, made when first needed) and the loop unrolls into straight
+// code. Branches are gone for the same reason: emissive items have their own program, and an
+// unlit headlight is black with an inverse squared range of 0. Ranges arrive as 1/range^2 so a
+// light needs one inverse square root and no division.
 constexpr const char* kLitFragment = R"(
-#define MAX_LIGHTS 8
 in vec3 vWorldPos;
 in vec3 vNormal;
 uniform vec3 uColor;
-uniform int uEmissive;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uHeadlightColor;
-uniform float uHeadlightRange;
-uniform int uLightCount;
-uniform vec3 uLightPos[MAX_LIGHTS];
-uniform vec3 uLightColor[MAX_LIGHTS];
-uniform float uLightRange[MAX_LIGHTS];
+uniform float uHeadlightInvRange2;
+#if LIGHT_COUNT > 0
+uniform vec3 uLightPos[LIGHT_COUNT];
+uniform vec3 uLightColor[LIGHT_COUNT];
+uniform float uLightInvRange2[LIGHT_COUNT];
+#endif
 uniform vec3 uFogColor;
-uniform float uFogDistance;
+uniform float uInvFogDistance;
 out vec4 fragColor;
 
-float Falloff(float d, float range) {
-    float x = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
+float Falloff(float d2, float invRange2) {
+    float x = clamp(1.0 - d2 * invRange2, 0.0, 1.0);
     return x * x;
 }
 
 void main() {
     vec3 toCamera = uCameraPos - vWorldPos;
-    float cameraDistance = length(toCamera);
-    vec3 colour = uColor;
-    if (uEmissive == 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 light = uAmbient;
-        if (uHeadlightRange > 0.0) {
-            float facing = max(dot(n, toCamera / max(cameraDistance, 1e-4)), 0.0);
-            light += uHeadlightColor * facing * Falloff(cameraDistance, uHeadlightRange);
-        }
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 l = uLightPos[i] - vWorldPos;
-            float d = length(l);
-            light += uLightColor[i] * max(dot(n, l / max(d, 1e-4)), 0.0) * Falloff(d, uLightRange[i]);
-        }
-        colour *= light;
+    float cameraD2 = dot(toCamera, toCamera);
+    float invCameraD = inversesqrt(max(cameraD2, 1e-8));
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = uAmbient + uHeadlightColor * (max(dot(n, toCamera), 0.0) * invCameraD *
+                                               Falloff(cameraD2, uHeadlightInvRange2));
+#if LIGHT_COUNT > 0
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
+        vec3 l = uLightPos[i] - vWorldPos;
+        float d2 = dot(l, l);
+        light += uLightColor[i] * (max(dot(n, l), 0.0) * inversesqrt(max(d2, 1e-8)) * Falloff(d2, uLightInvRange2[i]));
     }
-    float fog = clamp(cameraDistance / uFogDistance, 0.0, 1.0);
-    fragColor = vec4(mix(colour, uFogColor, fog), 1.0);
+#endif
+    float fog = clamp(cameraD2 * invCameraD * uInvFogDistance, 0.0, 1.0);
+    fragColor = vec4(mix(uColor * light, uFogColor, fog), 1.0);
+}
+)";
+
+// Emissive items: their colour as is, fogged like everything else.
+constexpr const char* kEmissiveFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+uniform vec3 uColor;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uInvFogDistance;
+out vec4 fragColor;
+
+void main() {
+    float fog = clamp(length(uCameraPos - vWorldPos) * uInvFogDistance, 0.0, 1.0);
+    fragColor = vec4(mix(uColor, uFogColor, fog), 1.0);
 }
 )";
 
@@ -384,17 +402,26 @@ bool ReadFramebufferRgb(int width, int height, std::vector<uint8_t>& out, std::v
 // ---------------------------------------------------------------------------------------------
 // Renderer
 
+// One program of the lit shader (or the emissive one) and where its uniforms are.
+struct LitProgram {
+    GLuint program = 0;
+    GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, ambient = -1, cameraPos = -1,
+          headlightColor = -1, headlightInvRange2 = -1, lightPos = -1, lightColor = -1, lightInvRange2 = -1,
+          fogColor = -1, invFogDistance = -1;
+    uint64_t frameSet = 0;  // the frame whose shared uniforms it holds
+};
+
 struct Renderer::Impl {
-    GLuint litProgram = 0, lineProgram = 0;
-    struct {
-        GLint model, viewProj, normalMatrix, color, emissive, ambient, cameraPos, headlightColor, headlightRange,
-            lightCount, lightPos, lightColor, lightRange, fogColor, fogDistance;
-    } lit{};
+    std::string header;                                // #version line and precision
+    std::array<LitProgram, kMaxPointLights + 1> lit{};  // by light count, compiled when first used
+    LitProgram emissive;
+    GLuint lineProgram = 0;
     GLint lineViewProj = -1;
     std::array<GpuMesh, kPrimitiveCount> meshes{};
     GLuint lineVao = 0, lineVbo = 0;
     std::vector<float> lineScratch;       // interleaved position + colour, reused every frame
     std::vector<uint32_t> lightOrder;     // reused every frame
+    uint64_t frameNumber = 0;
 
     ~Impl() {
         for (GpuMesh& m : meshes) {
@@ -404,8 +431,38 @@ struct Renderer::Impl {
         }
         glDeleteVertexArrays(1, &lineVao);
         glDeleteBuffers(1, &lineVbo);
-        glDeleteProgram(litProgram);
+        for (LitProgram& p : lit) glDeleteProgram(p.program);
+        glDeleteProgram(emissive.program);
         glDeleteProgram(lineProgram);
+    }
+
+    // Compiles the program (lit with `lightCount` lights, or emissive when lightCount < 0).
+    bool Build(LitProgram& p, int lightCount, std::string* error) {
+        const std::string defines = "#define LIGHT_COUNT " + std::to_string(std::max(lightCount, 0)) + "\n";
+        p.program = LinkProgram(header + defines, kLitVertex, lightCount < 0 ? kEmissiveFragment : kLitFragment, error);
+        if (!p.program) return false;
+        auto loc = [&](const char* name) { return glGetUniformLocation(p.program, name); };
+        p.model = loc("uModel");
+        p.viewProj = loc("uViewProj");
+        p.normalMatrix = loc("uNormalMatrix");
+        p.color = loc("uColor");
+        p.ambient = loc("uAmbient");
+        p.cameraPos = loc("uCameraPos");
+        p.headlightColor = loc("uHeadlightColor");
+        p.headlightInvRange2 = loc("uHeadlightInvRange2");
+        p.lightPos = loc("uLightPos");
+        p.lightColor = loc("uLightColor");
+        p.lightInvRange2 = loc("uLightInvRange2");
+        p.fogColor = loc("uFogColor");
+        p.invFogDistance = loc("uInvFogDistance");
+        return true;
+    }
+
+    // The lit program for `lightCount` lights, compiled now if it never was; nullptr on failure.
+    LitProgram* Lit(int lightCount, std::string* error) {
+        LitProgram& p = lit[static_cast<size_t>(std::clamp(lightCount, 0, kMaxPointLights))];
+        if (!p.program && !Build(p, lightCount, error)) return nullptr;
+        return &p;
     }
 };
 
@@ -430,15 +487,11 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
 
     const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                     : "#version 330 core\n";
-    im.litProgram = LinkProgram(header, kLitVertex, kLitFragment, error);
-    if (!im.litProgram) return nullptr;
+    im.header = header;
+    // The programs every frame needs are made now; other light counts when first used.
+    if (!im.Build(im.emissive, -1, error) || !im.Lit(0, error)) return nullptr;
     im.lineProgram = LinkProgram(header, kLineVertex, kLineFragment, error);
     if (!im.lineProgram) return nullptr;
-    auto loc = [&](const char* name) { return glGetUniformLocation(im.litProgram, name); };
-    im.lit = {loc("uModel"), loc("uViewProj"), loc("uNormalMatrix"), loc("uColor"), loc("uEmissive"),
-              loc("uAmbient"), loc("uCameraPos"), loc("uHeadlightColor"), loc("uHeadlightRange"),
-              loc("uLightCount"), loc("uLightPos"), loc("uLightColor"), loc("uLightRange"), loc("uFogColor"),
-              loc("uFogDistance")};
     im.lineViewProj = glGetUniformLocation(im.lineProgram, "uViewProj");
 
     for (int p = 0; p < kPrimitiveCount; ++p) {
@@ -530,7 +583,7 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
     auto reach = [&](uint32_t i) { return Length(frame.lights[i].position - cam.position) - frame.lights[i].range; };
     std::partial_sort(im.lightOrder.begin(), im.lightOrder.begin() + static_cast<std::ptrdiff_t>(lightCount),
                       im.lightOrder.end(), [&](uint32_t a, uint32_t b) { return reach(a) < reach(b); });
-    float lightPos[kMaxPointLights * 3], lightColor[kMaxPointLights * 3], lightRange[kMaxPointLights];
+    float lightPos[kMaxPointLights * 3], lightColor[kMaxPointLights * 3], lightInvRange2[kMaxPointLights];
     for (size_t k = 0; k < lightCount; ++k) {
         const PointLight& l = frame.lights[im.lightOrder[k]];
         lightPos[k * 3 + 0] = l.position.x;
@@ -539,29 +592,44 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         lightColor[k * 3 + 0] = l.color.r * l.intensity;
         lightColor[k * 3 + 1] = l.color.g * l.intensity;
         lightColor[k * 3 + 2] = l.color.b * l.intensity;
-        lightRange[k] = l.range;
+        lightInvRange2[k] = 1.0f / (l.range * l.range);
     }
 
-    glUseProgram(im.litProgram);
-    const auto& u = im.lit;
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m.data());
-    glUniform3f(u.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
-    glUniform3f(u.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-    glUniform3f(u.headlightColor, frame.headlight.r, frame.headlight.g, frame.headlight.b);
-    glUniform1f(u.headlightRange, std::max(frame.headlightRange, 0.0f));
-    glUniform1i(u.lightCount, static_cast<GLint>(lightCount));
-    if (lightCount > 0) {
-        glUniform3fv(u.lightPos, static_cast<GLsizei>(lightCount), lightPos);
-        glUniform3fv(u.lightColor, static_cast<GLsizei>(lightCount), lightColor);
-        glUniform1fv(u.lightRange, static_cast<GLsizei>(lightCount), lightRange);
-    }
-    glUniform3f(u.fogColor, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b);
-    glUniform1f(u.fogDistance, cam.farClip);
+    ++im.frameNumber;
+    const bool headlightOn = frame.headlightRange > 0;
+    // Uniforms the whole frame shares, set once a frame in each program that draws.
+    auto setFrameUniforms = [&](LitProgram& p) {
+        if (p.frameSet == im.frameNumber) return;
+        p.frameSet = im.frameNumber;
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m.data());
+        glUniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
+        glUniform3f(p.fogColor, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b);
+        glUniform1f(p.invFogDistance, 1.0f / cam.farClip);
+        if (&p == &im.emissive) return;
+        glUniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+        const Color head = headlightOn ? frame.headlight : Color{0, 0, 0};
+        glUniform3f(p.headlightColor, head.r, head.g, head.b);
+        glUniform1f(p.headlightInvRange2, headlightOn ? 1.0f / (frame.headlightRange * frame.headlightRange) : 0.0f);
+        if (lightCount > 0) {
+            glUniform3fv(p.lightPos, static_cast<GLsizei>(lightCount), lightPos);
+            glUniform3fv(p.lightColor, static_cast<GLsizei>(lightCount), lightColor);
+            glUniform1fv(p.lightInvRange2, static_cast<GLsizei>(lightCount), lightInvRange2);
+        }
+    };
+    LitProgram* lit = im.Lit(static_cast<int>(lightCount), error);
+    if (!lit) return false;
 
+    const LitProgram* bound = nullptr;
     int boundMesh = -1;
     for (const DrawItem& item : frame.items) {
         const int p = static_cast<int>(item.primitive);
         if (p < 0 || p >= kPrimitiveCount) continue;
+        LitProgram& program = item.emissive ? im.emissive : *lit;
+        if (&program != bound) {
+            glUseProgram(program.program);
+            setFrameUniforms(program);
+            bound = &program;
+        }
         if (p != boundMesh) {
             glBindVertexArray(im.meshes[p].vao);
             boundMesh = p;
@@ -570,11 +638,12 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         }
         // The view mirrors (see CameraViewMatrix); a mirroring model matrix mirrors back.
         glFrontFace(Determinant3(item.model) < 0 ? GL_CCW : GL_CW);
-        const std::array<float, 9> nm = NormalMatrix(item.model);
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m.data());
-        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, nm.data());
-        glUniform3f(u.color, item.color.r, item.color.g, item.color.b);
-        glUniform1i(u.emissive, item.emissive ? 1 : 0);
+        glUniformMatrix4fv(program.model, 1, GL_FALSE, item.model.m.data());
+        if (!item.emissive) {
+            const std::array<float, 9> nm = NormalMatrix(item.model);
+            glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, nm.data());
+        }
+        glUniform3f(program.color, item.color.r, item.color.g, item.color.b);
         glDrawElements(GL_TRIANGLES, im.meshes[p].indexCount, GL_UNSIGNED_SHORT, nullptr);
     }
     glFrontFace(GL_CCW);
