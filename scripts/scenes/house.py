@@ -348,6 +348,9 @@ def build_controls(hud):
     crouch.c("Button", label="Crouch", size=[200, 110], onClick=["Player", "Crouch", "OnButtonPress"])
     pause = ui.add(O("PauseButton", pos=(1830, 1020, 0)))
     pause.c("Button", label="Pause", size=[150, 80], onClick=["Game", "Pause", "OnButtonPress"])
+    # A dot where the look-at ray goes: prompts follow what sits under it.
+    dot = ui.add(O("Crosshair", pos=(960, 540, 0)))
+    dot.c("Image", color=[0.9, 0.9, 0.85], alpha=0.55, size=[8, 8])
 
 
 def panel_button(parent, name, label, pos, target, kind, handler, size=(420, 90)):
