@@ -6,6 +6,7 @@
 //   house run --headless --script FILE [--verbose] [--fps N]  a walkthrough script
 //   house run --headless --scene N --frames F                  load a scene, step it, print the log
 //   house run --headless --script FILE --screenshots           ... and a capture after every scene load
+//   house run --headless --script FILE --render                ... rendering on, so K/V captures write files
 //   house shot --scene N [--format ppm|raw|png|jpg] [--size WxH]   one capture of the main camera;
 //                                                               prints the file written
 //   house validate [--scenes DIR] [FILES...]                   check scene files
@@ -50,6 +51,7 @@ struct Args {
     bool verbose = false;
     bool fresh = false;
     bool screenshots = false;               // run: a capture of the main camera after every scene load
+    bool render = false;                    // run: pictures headless, so the scenes' K captures write files
     std::string format;                     // shot: ppm|raw|png|jpg; empty keeps the scene's
     int width = 0, height = 0;              // shot: --size; 0 keeps the scene's
     std::optional<bool> adsReady;           // overrides the settings' adSimulatedReady
@@ -61,7 +63,7 @@ struct Args {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: house play | run --headless (--script FILE | --scene N --frames F) [--screenshots] |\n"
+                 "usage: house play | run --headless (--script FILE | --scene N --frames F) [--screenshots] [--render] |\n"
                  "       shot --scene N [--format ppm|raw|png|jpg] [--size WxH] | validate [FILES] | components\n"
                  "options: --scenes DIR, --data-dir DIR, --fps N, --verbose,\n"
                  "         --ads ready|notready, --ad-result failed|skipped|finished, --ad-delay SECONDS\n");
@@ -152,6 +154,8 @@ bool ParseArgs(int argc, char** argv, Args* a, std::string* error) {
             a->height = int(h);
         } else if (s == "--screenshots") {
             a->screenshots = true;
+        } else if (s == "--render") {
+            a->render = true;
         } else if (s == "--headless") {
             a->headless = true;
         } else if (s == "--verbose") {
@@ -240,7 +244,7 @@ int Run(const Args& a) {
     o.fps = a.fps;
     o.verbose = a.verbose;
     o.quiet = false;
-    o.render = a.screenshots;
+    o.render = a.screenshots || a.render;
     o.settings = LoadSettings(a.scenes);
     if (a.adsReady) o.settings.adSimulatedReady = *a.adsReady;
     if (a.adResult) o.settings.adSimulatedResult = *a.adResult;

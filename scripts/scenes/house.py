@@ -323,7 +323,7 @@ def gameplay(sc, spawn, yaw=0.0, stick_ready=False, music="sounds/ambience.wav")
     cam = player.add(O("Camera", pos=(0, 0.7, 0)))
     cam.c("Camera", isMain=True, farClip=25, fieldOfView=65)
     if "ScreenShot" not in OPTIONAL_OFF:
-        cam.c("ScreenShot")
+        cam.c("ScreenShot", format="PNG")  # a few hundred kB a level, not 6 MB
     cam.c("LookCamera")
     hud = Hud(sc)
     build_controls(hud)
