@@ -177,12 +177,14 @@ void Runtime::Step(float frameSeconds) {
         for (auto& s : systems_) s->InputPhase();  // 4
 
         // 5: Update, over a snapshot so components activated meanwhile wait for their Start.
-        std::vector<Component*> comps;
+        updateList_.clear();
         for (auto& o : scene_->objects())
             if (o->activeInHierarchy())
-                for (auto& c : o->components()) comps.push_back(c.get());
-        for (Component* c : comps)
+                for (auto& c : o->components()) updateList_.push_back(c.get());
+        for (size_t i = 0; i < updateList_.size(); ++i) {
+            Component* c = updateList_[i];
             if (c->started_ && c->enabled) Invoke(c, [c] { c->Update(); });
+        }
 
         RunRoutines();  // 6
         for (auto& s : systems_) s->LatePhase();  // 7
@@ -243,18 +245,6 @@ void Runtime::StartRoutine(Component* owner, Routine r) {
 }
 
 // --- Callbacks and destruction ------------------------------------------------------------------
-
-void Runtime::Invoke(Component* c, const std::function<void()>& fn) {
-    if (!c || !c->isAliveComponent() || !c->gameObject()->activeInHierarchy()) return;
-    InvokeRaw(fn);
-}
-
-void Runtime::InvokeRaw(const std::function<void()>& fn) {
-    ++callbackDepth_;
-    fn();
-    --callbackDepth_;
-    if (callbackDepth_ == 0) FlushDestroys();
-}
 
 void Runtime::RequestDestroy(GameObject* o) {
     if (o && o->isAlive()) destroyObjects_.push_back(o);

@@ -124,9 +124,19 @@ public:
     // --- Callbacks ----------------------------------------------------------------------------
     // Runs fn as one callback of `c` when c is alive and its object active; destroys requested
     // inside take effect after it.
-    void Invoke(Component* c, const std::function<void()>& fn);
+    template <class Fn>
+    void Invoke(Component* c, Fn&& fn) {
+        if (!c || !c->isAliveComponent() || !c->gameObject()->activeInHierarchy()) return;
+        InvokeRaw(std::forward<Fn>(fn));
+    }
     // Runs fn as one callback with no owner check (button clicks bound to any handler...).
-    void InvokeRaw(const std::function<void()>& fn);
+    template <class Fn>
+    void InvokeRaw(Fn&& fn) {
+        ++callbackDepth_;
+        fn();
+        --callbackDepth_;
+        if (callbackDepth_ == 0) FlushDestroys();
+    }
     void RequestDestroy(GameObject* o);
     void RequestDestroy(Component* c);
     void StartRoutine(Component* owner, Routine r);
@@ -157,6 +167,7 @@ private:
     int pendingLoad_ = -1;
     std::vector<std::unique_ptr<RuntimeSystem>> systems_;
     std::vector<RunningRoutine> routines_;
+    std::vector<Component*> updateList_;  // this frame's Update calls, reused
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     int callbackDepth_ = 0;
