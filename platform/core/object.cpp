@@ -21,9 +21,18 @@ std::string GameObject::path() const {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->alive_ || !o->activeSelf_) return false;
-    return true;
+    // Asked for every callback; the answer only changes with the scene's structure (activation
+    // and death bump its version), so it is kept until then.
+    if (scene_ && activeVersion_ == scene_->structureVersion() && activeKnown_) return activeCached_;
+    bool active = true;
+    for (const GameObject* o = this; o && active; o = o->parent_)
+        if (!o->alive_ || !o->activeSelf_) active = false;
+    if (scene_) {
+        activeVersion_ = scene_->structureVersion();
+        activeKnown_ = true;
+        activeCached_ = active;
+    }
+    return active;
 }
 
 void GameObject::SetActive(bool value) {

@@ -102,6 +102,9 @@ private:
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     unsigned transformVersion_ = 0;
+    mutable unsigned activeVersion_ = 0;
+    mutable bool activeKnown_ = false;
+    mutable bool activeCached_ = false;
 };
 
 }  // namespace hh

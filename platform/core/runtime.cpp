@@ -194,6 +194,10 @@ void Runtime::Step(float frameSeconds) {
 }
 
 void Runtime::StartComponents() {
+    // Nothing can have become startable unless an object was added or (de)activated since the
+    // last pass, and every such change bumps the scene's structure version.
+    if (startsScanned_ && startScanScene_ == scene_->serial() && startScanVersion_ == scene_->structureVersion())
+        return;
     // A Start may activate further objects; they start in this pass too, in scene order.
     for (size_t i = 0; i < scene_->objects().size(); ++i) {
         GameObject* o = scene_->objects()[i].get();
@@ -206,6 +210,9 @@ void Runtime::StartComponents() {
             Invoke(c, [c] { c->Start(); });
         }
     }
+    startsScanned_ = true;
+    startScanScene_ = scene_->serial();
+    startScanVersion_ = scene_->structureVersion();
 }
 
 bool Runtime::RoutineOwnerGone(const Component* owner) const {

@@ -135,7 +135,7 @@ public:
         ++callbackDepth_;
         fn();
         --callbackDepth_;
-        if (callbackDepth_ == 0) FlushDestroys();
+        if (callbackDepth_ == 0 && (!destroyObjects_.empty() || !destroyComponents_.empty())) FlushDestroys();
     }
     void RequestDestroy(GameObject* o);
     void RequestDestroy(Component* c);
@@ -168,6 +168,9 @@ private:
     std::vector<std::unique_ptr<RuntimeSystem>> systems_;
     std::vector<RunningRoutine> routines_;
     std::vector<Component*> updateList_;  // this frame's Update calls, reused
+    bool startsScanned_ = false;          // StartComponents saw this scene at this version
+    std::uint64_t startScanScene_ = 0;
+    unsigned startScanVersion_ = 0;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     int callbackDepth_ = 0;
