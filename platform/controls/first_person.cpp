@@ -106,12 +106,26 @@ void FirstPersonController::Walk() {
     forward = Length(forward) > 1e-4f ? Normalize(forward) : Vec3{0, 0, 1};
     Vec3 right{forward.z, 0, -forward.x};
 
+    Scene* scene = gameObject()->scene();
+    if (h == 0 && v == 0 && resting_ && scene && restingScene_ == scene->serial() &&
+        restingEpoch_ == scene->transformEpoch() && restingStructure_ == scene->structureVersion() &&
+        controller->enabled)
+        return;
+
     Vec3 motion = (right * h + forward * v) * (speed * dt);
     fallSpeed_ += gravity * dt;
     motion.y = -fallSpeed_ * dt;
+    Vec3 before = gameObject()->position();
     controller->Move(motion);
     // Standing on ground ends the fall; the next frame's pull starts from zero again.
     if (controller->isGrounded() && fallSpeed_ > 0) fallSpeed_ = 0;
+    resting_ = scene && h == 0 && v == 0 && controller->isGrounded() &&
+               Length(gameObject()->position() - before) < 1e-6f;
+    if (resting_) {
+        restingScene_ = scene->serial();
+        restingEpoch_ = scene->transformEpoch();
+        restingStructure_ = scene->structureVersion();
+    }
 }
 
 void RegisterControlKinds(Registry& registry) { registry.Add<FirstPersonController>("platform/controls"); }

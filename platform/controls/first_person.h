@@ -14,6 +14,8 @@
 // mouse) writes lookInput every frame; the controller never clears it.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/camera.h"
 #include "platform/core/registry.h"
 
@@ -50,6 +52,12 @@ private:
 
     float fallSpeed_ = 0;
     bool warnedNoController_ = false;
+    // A player standing still on the ground stays where it is while nothing in the scene moves
+    // (no transform written, nothing added, removed or switched): its sweep is skipped then.
+    bool resting_ = false;
+    std::uint64_t restingEpoch_ = 0;
+    std::uint64_t restingScene_ = 0;
+    unsigned restingStructure_ = 0;
 };
 
 // Registers FirstPersonController.

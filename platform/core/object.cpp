@@ -48,16 +48,19 @@ void GameObject::SetLocalPosition(Vec3 p) {
     if (!alive_) return;
     localPosition_ = p;
     ++transformVersion_;
+    if (scene_) scene_->BumpTransforms();
 }
 void GameObject::SetLocalEulerAngles(Vec3 e) {
     if (!alive_) return;
     localEuler_ = e;
     ++transformVersion_;
+    if (scene_) scene_->BumpTransforms();
 }
 void GameObject::SetLocalScale(Vec3 s) {
     if (!alive_) return;
     localScale_ = s;
     ++transformVersion_;
+    if (scene_) scene_->BumpTransforms();
 }
 
 Mat4 GameObject::localToWorld() const {

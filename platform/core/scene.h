@@ -46,6 +46,9 @@ public:
     }
     // Unique over the life of the program, so caches can tell scenes apart.
     std::uint64_t serial() const { return serial_; }
+    // Bumped by every transform write of any object of the scene: nothing moved while it stays.
+    std::uint64_t transformEpoch() const { return transformEpoch_; }
+    void BumpTransforms() { ++transformEpoch_; }
     // Bumped whenever an object or component is added, destroyed or (de)activated.
     unsigned structureVersion() const { return structureVersion_; }
     void Touch() { ++structureVersion_; }
@@ -56,6 +59,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     unsigned structureVersion_ = 0;
     std::uint64_t serial_;
+    std::uint64_t transformEpoch_ = 0;
 };
 
 }  // namespace hh

@@ -199,3 +199,34 @@ TEST_F(FirstPersonTest, WithoutACharacterControllerItWarnsOnceAndStillLooks) {
 
 }  // namespace
 }  // namespace hh
+
+namespace hh {
+namespace {
+
+// A player standing still is left alone while nothing moves, but anything that moves around it
+// (a door swinging in, a lift, a floor taken away) is felt at once.
+TEST_F(FirstPersonTest, AStillPlayerStillFeelsWhatMovesAroundIt) {
+    Frames(20);  // settle on the floor
+    const Vec3 rest = player->position();
+    Frames(10);
+    EXPECT_EQ(player->position(), rest) << "standing still on the ground";
+
+    // A wall slides into the player: the next frame pushes the player out of it.
+    GameObject* wall = scene->CreateObject("Wall");
+    wall->SetLocalPosition({3, 1, 0});
+    wall->AddComponent<BoxCollider>()->size = {1, 2, 4};
+    Frames(2);
+    EXPECT_EQ(player->position(), rest) << "a wall far away changes nothing";
+    wall->SetLocalPosition({0.6f, 1, 0});  // overlaps the capsule (radius 0.5)
+    Frames(2);
+    EXPECT_LT(player->position().x, rest.x - 0.05f) << "pushed out by the wall that moved in";
+
+    // The floor goes away: the player falls.
+    const float y = player->position().y;
+    scene->Find("Floor")->SetActive(false);
+    Frames(10);
+    EXPECT_LT(player->position().y, y - 0.05f);
+}
+
+}  // namespace
+}  // namespace hh
