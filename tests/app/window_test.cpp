@@ -74,6 +74,7 @@ public:
     ~Child() { Stop(); }
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     bool Running() {
         if (pid_ <= 0) return false;
         int status = 0;
@@ -139,9 +140,17 @@ public:
             xvfb_ = std::make_unique<Child>(
                 std::vector<std::string>{"Xvfb", d, "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
                 std::vector<std::string>{}, dir_ + "/xvfb.log");
+            // The display is ours only when the server holding its lock file is our Xvfb: another
+            // test may have started one on the same number a moment earlier.
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            auto ours = [&] {
+                std::ifstream in(lock);
+                long pid = 0;
+                return in >> pid && pid == long(xvfb_->pid());
+            };
             auto until = Clock::now() + std::chrono::seconds(5);
-            while (Clock::now() < until && xvfb_->Running() && !std::filesystem::exists(sock)) Sleep(0.05);
-            if (xvfb_->Running() && std::filesystem::exists(sock)) {
+            while (Clock::now() < until && xvfb_->Running() && !(std::filesystem::exists(sock) && ours())) Sleep(0.05);
+            if (xvfb_->Running() && std::filesystem::exists(sock) && ours()) {
                 display_ = d;
             } else {
                 why = "Xvfb did not start on " + d + ": " + ReadFile(dir_ + "/xvfb.log");
