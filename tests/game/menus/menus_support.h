@@ -13,20 +13,9 @@
 #include "platform/core/camera.h"
 #include "platform/core/registry.h"
 #include "platform/ui/ui.h"
+#include "tests/game/game_fixture.h"
 
 namespace house::testing {
-
-// A kind's fields as scene files and `house components` see them: declared order, private state
-// marked with "*"; then its routines. Empty for an unknown kind.
-inline std::string KindFields(const char* kind) {
-    RegisterAllKinds(hh::Registry::Global());
-    const hh::KindInfo* k = hh::Registry::Global().Find(kind);
-    std::string s;
-    if (!k) return s;
-    for (const hh::FieldInfo& f : k->fields) s += (s.empty() ? "" : " ") + f.name + (f.isState ? "*" : "");
-    for (const std::string& r : k->routines) s += " " + r + "()";
-    return s;
-}
 
 inline std::unique_ptr<hh::Driver> MenusDriver(hh::ProjectSettings settings = {}) {
     hh::DriverOptions o;

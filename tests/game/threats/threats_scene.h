@@ -1,72 +1,16 @@
 // The fixture the threat tests share: the driver on the threats test scenes, and a few readers.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <string>
-
-#include "app/driver.h"
-#include "app/game_kinds.h"
-#include "platform/core/registry.h"
+#include "tests/game/game_fixture.h"
 
 namespace house::testing {
 
-// A kind's fields as scene files and `house components` see them: declared order, private state
-// marked with "*"; then its routines. Empty for an unknown kind.
-inline std::string KindFields(const char* kind) {
-    RegisterAllKinds(hh::Registry::Global());
-    const hh::KindInfo* k = hh::Registry::Global().Find(kind);
-    std::string s;
-    if (!k) return s;
-    for (const hh::FieldInfo& f : k->fields) s += (s.empty() ? "" : " ") + f.name + (f.isState ? "*" : "");
-    for (const std::string& r : k->routines) s += " " + r + "()";
-    return s;
-}
-
-class ThreatScene : public ::testing::Test {
+class ThreatScene : public SceneFixture {
 protected:
     static constexpr int kGhostHall = 1;
     static constexpr int kMonsterWing = 2;
 
-    void Open(int index) {
-        AttachGame(d);
-        ASSERT_EQ(d.Load(index), "");
-    }
-    // A field or private state by "Path#Kind.name"; fails the test when it cannot be read.
-    std::string State(const std::string& ref) {
-        std::string err;
-        std::string v = d.Field(ref, &err);
-        EXPECT_EQ(err, "") << ref;
-        return v;
-    }
-    hh::GameObject* Object(const std::string& path) {
-        hh::GameObject* o = d.Find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o;
-    }
-    // Places a body at once, without stepping a frame (Teleport steps one).
-    void Put(const std::string& path, hh::Vec3 p) { Object(path)->SetPosition(p); }
-    // One frame of exactly one physics step.
-    void Step() { d.runtime().Step(d.runtime().fixedDeltaTime()); }
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i) Step();
-    }
-    bool Shown(const std::string& path) {
-        hh::GameObject* o = d.Find(path);
-        return o && o->activeInHierarchy();
-    }
-    bool Alive(const std::string& path) {
-        hh::GameObject* o = d.Find(path);
-        return o && o->isAlive();
-    }
-
-    static hh::DriverOptions Options() {
-        hh::DriverOptions o;
-        o.scenesFolder = "tests/scenes/threats";
-        return o;
-    }
-
-    hh::Driver d{Options()};
+    ThreatScene() : SceneFixture("tests/scenes/threats") {}
 };
 
 }  // namespace house::testing
