@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,21 +125,30 @@ int BusiestScene(int* meshes) {
     return best;
 }
 
-// One frame of the busiest scene from its main camera at 1920 x 1080, read back as the window or
-// the screenshot tool would (LP_NUM_THREADS is set to 2 before any GL starts; see main).
-void BM_RenderBusiestScene1080p(benchmark::State& state) {
-    int meshes = 0;
-    int index = BusiestScene(&meshes);
+// The busiest scene loaded with rendering on and settled for two frames; nullptr (and the
+// benchmark skipped) when it does not load.
+std::unique_ptr<hh::Driver> OpenBusiestScene(benchmark::State& state, int* index, int* meshes) {
+    *index = BusiestScene(meshes);
     hh::DriverOptions o;
     o.scenesFolder = Root() + "/scenes";
     o.render = true;
-    hh::Driver d(o);
-    house::AttachGame(d);
-    if (auto err = d.Load(index); !err.empty()) {
+    auto d = std::make_unique<hh::Driver>(o);
+    house::AttachGame(*d);
+    if (auto err = d->Load(*index); !err.empty()) {
         state.SkipWithError(err.c_str());
-        return;
+        return nullptr;
     }
-    d.Frames(2);
+    d->Frames(2);
+    return d;
+}
+
+// One frame of the busiest scene from its main camera at 1920 x 1080, read back as the window or
+// the screenshot tool would (LP_NUM_THREADS is set to 2 before any GL starts; see main).
+void BM_RenderBusiestScene1080p(benchmark::State& state) {
+    int meshes = 0, index = 0;
+    auto driver = OpenBusiestScene(state, &index, &meshes);
+    if (!driver) return;
+    hh::Driver& d = *driver;
     hh::RenderSystem* rs = d.runtime().system<hh::RenderSystem>();
     hh::Camera* cam = hh::Camera::main();
     if (!rs || !cam) {
@@ -171,18 +181,10 @@ BENCHMARK(BM_RenderBusiestScene1080p)->Unit(benchmark::kMillisecond)->MinTime(2.
 // MSAA and 33-50 ms with 4x MSAA (clearing and resolving four samples); the scene costs about as
 // much as one full-screen plane, so it is bound by shading per pixel, not by overdraw or draws.
 void BM_RenderBusiestSceneParts(benchmark::State& state) {
-    int meshes = 0;
-    int index = BusiestScene(&meshes);
-    hh::DriverOptions o;
-    o.scenesFolder = Root() + "/scenes";
-    o.render = true;
-    hh::Driver d(o);
-    house::AttachGame(d);
-    if (auto err = d.Load(index); !err.empty()) {
-        state.SkipWithError(err.c_str());
-        return;
-    }
-    d.Frames(2);
+    int meshes = 0, index = 0;
+    auto driver = OpenBusiestScene(state, &index, &meshes);
+    if (!driver) return;
+    hh::Driver& d = *driver;
     hh::RenderSystem* rs = d.runtime().system<hh::RenderSystem>();
     hh::Camera* cam = hh::Camera::main();
     std::string error;
