@@ -27,6 +27,7 @@
 #include "platform/ads/ads.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_file.h"
+#include "platform/io/data_folder.h"
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/settings.h"
@@ -102,7 +103,13 @@ int Run(const Args& a) {
         std::fprintf(stderr, "house run: needs --script FILE or --scene N\nSee `house run --help`.\n");
         return 2;
     }
-    if (a.fresh && !a.dataDir.empty()) std::filesystem::remove_all(a.dataDir);
+    if (a.fresh) {
+        std::string error;
+        if (!hh::ClearOwnDataFolder(a.dataDir, &error)) {
+            std::fprintf(stderr, "house: %s\n", error.c_str());
+            return 2;
+        }
+    }
     hh::DriverOptions o;
     o.scenesFolder = a.scenes;
     o.dataDir = a.dataDir.empty() ? hh::DataFolder() : a.dataDir;
