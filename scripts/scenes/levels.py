@@ -202,7 +202,7 @@ expect inactive HUD/Prompts/KeyCabinet3
 # The five-drawer cabinet: drawer 3 holds the bedroom key.
 teleport 4.5 0.9 3.0
 look_at House/Bedroom/KeyCabinet/Drawer3
-frames 3
+wait 0.05
 expect active HUD/Prompts/KeyCabinet3
 expect inactive HUD/Prompts/KeyCabinet2
 press HUD/Prompts/KeyCabinet3
@@ -211,7 +211,7 @@ expect clip House/Bedroom/KeyCabinet/Drawer3 Cube.001|Open
 expect field House/Bedroom/KeyCabinet#DrawerAnim5.isOpen3 true
 wait 0.6
 look_at House/Bedroom/KeyCabinet/Drawer3/Key
-frames 3
+wait 0.05
 expect active HUD/Prompts/KeyCabinetKey
 press HUD/Prompts/KeyCabinetKey
 expect flag KeyBedroom true
@@ -221,7 +221,7 @@ expect active HUD/Icons/BedroomKey
 # The bedroom door takes the key.
 teleport 5.0 0.9 2.5
 look_at House/Bedroom/Door/Leaf
-frames 3
+wait 0.05
 expect active HUD/Prompts/Door
 press HUD/Prompts/Door
 expect clip House/Bedroom/Door Scene
@@ -233,20 +233,20 @@ wait 1.2
 expect flag AtticStickReady false
 look 90 0
 walk 0 1 1.0
-frames 3
+wait 0.05
 expect flag AtticStickReady true
 expect dead House/Hall/FuseAlert
 expect trigger HUD/Hints/FuseBlown Text
 # The closet door, then the pole.
 teleport 9 0.9 2.4
 look_at House/Hall/Closet/Door/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/Door2
 expect clip House/Hall/Closet/Door Scene
 wait 1.1
 teleport 9 0.9 3.7
 look_at House/Hall/Closet/Pole
-frames 3
+wait 0.05
 expect active HUD/Prompts/PoleSpot
 press HUD/Prompts/PoleSpot
 expect flag AtticStick true
@@ -255,20 +255,20 @@ expect dead House/Hall/Closet/Pole
 # The nursery never opens.
 teleport 12 0.9 2.6
 look_at House/Hall/NurseryDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/NurseryDoor
 expect clip House/Hall/NurseryDoor Scene-Locked
 expect trigger HUD/Hints/NurseryJammed Text
 # The office key on the hall table, then the office door and its message.
 teleport 14.5 0.9 2.2
 look_at House/Hall/OfficeKey
-frames 3
+wait 0.05
 press HUD/Prompts/OfficeKeySpot
 expect flag KeyOffice true
 expect active HUD/Icons/OfficeKey
 teleport 15.0 0.9 2.5
 look_at House/Hall/OfficeDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/OfficeDoor
 expect clip House/Hall/OfficeDoor Scene
 expect flag KeyOffice false
@@ -279,7 +279,7 @@ expect dead House/Hall/OfficeDoorTrigger
 # The hatch: the pole goes in, then the stairs come down.
 teleport 19.5 0.9 2.6
 look_at House/Attic/AtticStairs/Ramp
-frames 3
+wait 0.05
 expect active HUD/Prompts/Hatch
 press HUD/Prompts/Hatch
 expect active House/Attic/PoleInHatch
@@ -294,14 +294,14 @@ look -90 0
 walk 0 1 2.6
 expect flag Stairs true
 walk 0 1 1.0
-frames 3
+wait 0.05
 expect flag Stairs false
 expect clip House/Attic/AtticStairs Scene-Close
 expect active House/Attic/AxeSpot
 # The axe.
 teleport 14.3 4.1 2.5
 look_at House/Attic/Axe
-frames 3
+wait 0.05
 expect active HUD/Prompts/AxeSpot
 press HUD/Prompts/AxeSpot
 expect active HUD/Fade
@@ -393,7 +393,7 @@ def level2():
 expect pref Level 2
 # The ghost crosses the dining room and the chairs go.
 teleport 4 0.9 1.2
-frames 2
+wait 0.04
 expect active House/Dining/Ghost
 wait 3.3
 expect inactive House/Dining/Ghost
@@ -402,30 +402,30 @@ expect dead House/Dining/Chairs
 # The dresser and the cookbook.
 teleport 6.5 0.9 1.5
 look_at House/Dining/Dresser/Drawer2
-frames 3
+wait 0.05
 press HUD/Prompts/Dresser2
 expect clip House/Dining/Dresser/Drawer2 Icosphere|AClose
 teleport 1.3 0.9 4.2
 look_at House/Dining/Cookbook/Cover
-frames 3
+wait 0.05
 press HUD/Prompts/Cookbook
 expect clip House/Dining/Cookbook Scene
 # The fuse box without a fuse.
 teleport 9.5 0.9 1.2
 look_at House/Kitchen/FuseBox
-frames 3
+wait 0.05
 press HUD/Prompts/FuseBox
 expect trigger HUD/Hints/FuseBoxEmpty Text
 expect flag AtticStickReady true
 # The microwave holds the fuse.
 teleport 12.5 0.9 1.0
 look_at House/Kitchen/Microwave/Hatch/Glass
-frames 3
+wait 0.05
 press HUD/Prompts/Microwave
 expect clip House/Kitchen/Microwave/Hatch Scene
 wait 0.8
 look_at House/Kitchen/Fuse
-frames 3
+wait 0.05
 expect active HUD/Prompts/TakeFuse
 press HUD/Prompts/TakeFuse
 expect flag Fuse true
@@ -434,7 +434,7 @@ expect active HUD/Icons/Fuse
 # Into the fuse box: the shutter goes up and the cellar door can be used.
 teleport 9.5 0.9 1.2
 look_at House/Kitchen/FuseBox
-frames 3
+wait 0.05
 press HUD/Prompts/FuseBox
 expect clip House/Kitchen/Shutter Scene-Close
 expect active House/Kitchen/FuseInBox
@@ -443,7 +443,7 @@ expect dead HUD/Icons/Fuse
 wait 1.6
 teleport 11 0.9 6.5
 look_at House/Stairwell/CellarDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/CellarDoor
 frames 2
 expect scene 3
@@ -494,17 +494,17 @@ def level3():
 expect pref Level 3
 teleport 4 0.9 4.2
 look_at House/Cellar/ToolCabinet/Drawer2
-frames 3
+wait 0.05
 press HUD/Prompts/ToolCabinet2
 wait 0.6
 look_at House/Cellar/ToolCabinet/Drawer2/Key
-frames 3
+wait 0.05
 press HUD/Prompts/ToolCabinetKey
 expect flag KeyBasement true
 expect flag KeyBedroom false
 teleport 7.0 0.9 3
 look_at House/Cellar/BoilerDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/BoilerDoor
 expect clip House/Cellar/BoilerDoor Scene
 expect flag KeyBasement false
@@ -512,17 +512,17 @@ wait 1.1
 # The steam: no tape yet, then the tape.
 teleport 11.2 0.9 1.6
 look_at House/BoilerRoom/Pipe
-frames 3
+wait 0.05
 press HUD/Prompts/Pipe
 expect trigger HUD/Hints/Scalding Text
 teleport 9 0.9 4.6
 look_at House/BoilerRoom/Tape
-frames 3
+wait 0.05
 press HUD/Prompts/TapeSpot
 expect flag Ducttape true
 teleport 11.2 0.9 1.6
 look_at House/BoilerRoom/Pipe
-frames 3
+wait 0.05
 press HUD/Prompts/Pipe
 expect dead House/BoilerRoom/Steam
 expect active House/BoilerRoom/Taped
@@ -532,10 +532,10 @@ expect sound sounds/door.wav
 @shot
 look 90 0
 walk 0 1 0.9
-frames 2
+wait 0.04
 teleport 14.6 0.9 2.9
 look_at House/BoilerRoom/Axe
-frames 3
+wait 0.05
 press HUD/Prompts/AxeSpot
 wait 4.2
 expect scene 4
@@ -614,11 +614,11 @@ def level4():
 expect pref Level 4
 teleport 3 0.9 4.5
 look_at House/Laundry/Diary/Cover
-frames 3
+wait 0.05
 expect active HUD/Prompts/Diary
 press HUD/Prompts/Diary
 expect clip House/Laundry/Diary Scene
-frames 3
+wait 0.05
 expect active HUD/Prompts/DiaryKey
 expect inactive HUD/Prompts/Diary
 press HUD/Prompts/DiaryKey
@@ -626,7 +626,7 @@ expect flag StrangeKey true
 expect dead House/Laundry/DiarySpot
 teleport 5.0 0.9 3
 look_at House/Laundry/StorageDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/StorageDoor
 expect clip House/Laundry/StorageDoor Scene
 expect flag StrangeKey false
@@ -634,45 +634,45 @@ wait 1.1
 # Five crates, in order, whichever one is looked at.
 teleport 9.9 0.9 3
 look_at House/Storage/Crate1
-frames 3
+wait 0.05
 press HUD/Prompts/Crates
 expect inactive House/Storage/Crate1
 expect active House/Storage/Moved1
 look_at House/Storage/Crate2
-frames 3
+wait 0.05
 press HUD/Prompts/Crates
 look_at House/Storage/Crate3
-frames 3
+wait 0.05
 press HUD/Prompts/Crates
 look_at House/Storage/Crate4
-frames 3
+wait 0.05
 press HUD/Prompts/Crates
 look_at House/Storage/Crate5
-frames 3
+wait 0.05
 press HUD/Prompts/Crates
 expect active House/Storage/VentSpot
 expect dead House/Storage/CratePile
 # The screwdriver from the high shelf, from 3 m away.
 teleport 7 0.9 3.2
 look_at House/Storage/Screwdriver
-frames 3
+wait 0.05
 press HUD/Prompts/ScrewdriverSpot
 expect flag Screwdriver true
 # Four screws, one second each.
 teleport 10.9 0.9 3
 look_at House/Storage/VentCover
-frames 3
+wait 0.05
 press HUD/Prompts/Vent
 expect active House/Storage/Turn1
 wait 1.1
 expect field House/Storage/VentSpot#Vent.Count 1
-frames 3
+wait 0.05
 press HUD/Prompts/Vent
 wait 1.1
-frames 3
+wait 0.05
 press HUD/Prompts/Vent
 wait 1.1
-frames 3
+wait 0.05
 press HUD/Prompts/Vent
 wait 1.1
 expect dead House/Storage/VentCover
@@ -682,17 +682,17 @@ expect dead HUD/Prompts/Vent
 # Crouch and crawl through.
 look 90 0
 press HUD/UI/CrouchButton
-frames 5
+wait 0.08
 walk 0 1 1.2
 expect field HUD/UI/CrouchButton#Button.interactable false
 walk 0 1 2.3
-frames 3
+wait 0.05
 expect field HUD/UI/CrouchButton#Button.interactable true
 press HUD/UI/CrouchButton
-frames 5
+wait 0.08
 teleport 19.8 0.9 3
 look_at House/Workroom/FarDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/FarDoor
 frames 2
 expect scene 5
@@ -751,22 +751,22 @@ expect flag Wheel1 true
 expect active HUD/Icons/Wheel
 teleport 1.4 0.9 4.5
 look_at House/Workshop/Winch
-frames 3
+wait 0.05
 press HUD/Prompts/Winch
 expect trigger HUD/Hints/OneWheel Text
 teleport 5 0.9 6.4
 look_at House/Workshop/ToolChest/Drawer7
-frames 3
+wait 0.05
 press HUD/Prompts/ToolChest7
 expect field House/Workshop/ToolChest#DrawerAnim10.isOpen7 true
 teleport 8.5 0.9 5.8
 look_at House/Workshop/LooseWheel
-frames 3
+wait 0.05
 press HUD/Prompts/WheelSpot
 expect flag Wheel2 true
 teleport 1.4 0.9 4.5
 look_at House/Workshop/Winch
-frames 3
+wait 0.05
 press HUD/Prompts/Winch
 expect flag Wheel1 false
 expect flag Wheel2 false
@@ -775,14 +775,14 @@ expect clip House/Workshop/CageGate Scene
 wait 2.1
 teleport 1.0 0.9 6.7
 look_at House/Workshop/CageKey
-frames 3
+wait 0.05
 press HUD/Prompts/CageKey
 expect flag StrangeKey true
 expect active HUD/Icons/StrangeKey
 @shot
 teleport 9.0 0.9 3
 look_at House/Workshop/OddDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/OddDoor
 frames 2
 expect scene 6
@@ -850,54 +850,54 @@ expect pref Level 6
 expect flag Wheel1 false
 teleport 5.5 0.9 4.0
 look_at House/Bathroom/Blood
-frames 3
+wait 0.05
 press HUD/Prompts/Drain
 expect trigger HUD/Hints/Blood Text
 expect active House/Bathroom/Blood
 teleport 1.2 0.9 4.2
 look_at House/Bathroom/Pump
-frames 3
+wait 0.05
 press HUD/Prompts/PumpSpot
 expect flag Pump true
 teleport 5.5 0.9 4.0
 look_at House/Bathroom/Blood
-frames 3
+wait 0.05
 press HUD/Prompts/Drain
 expect inactive House/Bathroom/Blood
 expect inactive HUD/Icons/Pump
 look_at House/Bathroom/BathKey
-frames 3
+wait 0.05
 press HUD/Prompts/BathKey
 expect flag KeyBasement true
 teleport 1.0 0.9 3
 look_at House/Bathroom/LinenDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/LinenDoor
 expect flag KeyBasement false
 wait 1.1
 teleport -4.0 0.9 4.6
 look_at House/Linen/Hammer
-frames 3
+wait 0.05
 press HUD/Prompts/HammerSpot
 expect flag Hammer true
 teleport -3.6 0.9 3
 look_at House/Linen/CrackedSpot/CrackedWall
-frames 3
+wait 0.05
 press HUD/Prompts/Cracked
 expect active House/Linen/Rubble
 expect inactive HUD/Icons/Hammer
 @shot
 teleport -1.5 0.9 3
-frames 3
+wait 0.05
 expect dead House/Linen/CrackedSpot
 teleport -6.2 0.9 3
 look_at House/Alcove/Wheel
-frames 3
+wait 0.05
 press HUD/Prompts/WheelSpot
 expect flag Wheel1 true
 teleport 2 0.9 5.0
 look_at House/Bathroom/SunflowerDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/SunflowerDoor
 frames 2
 expect scene 7
@@ -972,51 +972,51 @@ expect pref Level 7
 # Levers 1, 3 and 5 down.
 teleport 1.0 0.9 3.15
 look_at House/Nursery/Lever1
-frames 3
+wait 0.05
 press HUD/Prompts/Lever1
 expect clip House/Nursery/Lever1 Down
 look_at House/Nursery/Lever2
-frames 3
+wait 0.05
 press HUD/Prompts/Lever2
 look_at House/Nursery/Lever3
-frames 3
+wait 0.05
 press HUD/Prompts/Lever3
 look_at House/Nursery/Lever5
-frames 3
+wait 0.05
 press HUD/Prompts/Lever5
-frames 3
+wait 0.05
 expect field House/Nursery/LeverPanel#Levers.isActive false
 look_at House/Nursery/Lever2
-frames 3
+wait 0.05
 press HUD/Prompts/Lever2
 expect clip House/Nursery/Lever2 Up
-frames 3
+wait 0.05
 expect field House/Nursery/LeverPanel#Levers.isActive true
 expect inactive House/Nursery/Bars
 expect clip House/Nursery/Wardrobe/WardrobeDoor Icosphere|AClose
 wait 1.1
 teleport 6.6 0.9 3
 look_at House/Nursery/Wardrobe/BoltCutter
-frames 3
+wait 0.05
 press HUD/Prompts/CutterSpot
 expect flag Bolt true
 teleport 3 0.9 5.0
 look_at House/Playroom/Chain
-frames 3
+wait 0.05
 press HUD/Prompts/Chain
 expect inactive House/Playroom/Chain
 expect clip House/Playroom/PlayroomDoor Scene
 wait 1.1
 teleport 3 0.9 7.6
 look_at House/Playroom/Portrait
-frames 3
+wait 0.05
 press HUD/Prompts/Portrait
 expect flag Paint true
 expect active HUD/Icons/Portrait
 @shot
 teleport 5.5 0.9 1.2
 look_at House/Nursery/EmptyFrame
-frames 3
+wait 0.05
 press HUD/Prompts/EmptyFrame
 expect active House/Nursery/EmptyFramePicture
 expect active HUD/Fade
@@ -1057,37 +1057,37 @@ expect pref Level 8
 expect flag Body true
 teleport 2 0.9 4.2
 look_at House/Gallery/MapCabinet/Drawer6
-frames 3
+wait 0.05
 press HUD/Prompts/MapCabinet6
 expect clip House/Gallery/MapCabinet/Drawer6 Icosphere|AClose
 wait 0.6
 look_at House/Gallery/MapCabinet/Drawer6/Key
-frames 3
+wait 0.05
 press HUD/Prompts/MapCabinetKey
 expect flag KeyOffice true
 teleport 11.0 0.9 3
 look_at House/Gallery/CuratorDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/CuratorDoor
 expect flag KeyOffice false
 expect inactive House/Gallery/CuratorDoorTrigger
 wait 1.1
 teleport 15.8 0.9 3
 look_at House/Office/Painting
-frames 3
+wait 0.05
 press HUD/Prompts/PaintingSpot
 expect flag Paint true
 expect inactive House/Office/Painting
 teleport 5 0.9 4.6
 look_at House/Gallery/WrongFrame
-frames 3
+wait 0.05
 press HUD/Prompts/WrongFrame
 expect trigger HUD/Hints/WrongFrame Text
 expect inactive House/Gallery/WrongFramePicture
 @shot
 teleport 8.5 0.9 4.6
 look_at House/Gallery/BrassFrame
-frames 3
+wait 0.05
 press HUD/Prompts/BrassFrame
 expect active House/Gallery/BrassFramePicture
 wait 1.1
@@ -1185,35 +1185,35 @@ expect pref Level 9
 expect field Player/Camera#Camera.farClip 1000
 teleport 15 0.9 12.6
 look_at Garden/Yard/Shrine
-frames 3
+wait 0.05
 press HUD/Prompts/Shrine
 expect trigger HUD/Hints/Shrine Text
 teleport 3 0.9 2.9
 look_at Garden/Yard/Lantern1
-frames 3
+wait 0.05
 press HUD/Prompts/Lantern1
 expect active HUD/Icons/Lanterns
 expect text HUD/LampCount "1"
 teleport 26 0.9 3.9
 look_at Garden/Yard/Lantern2
-frames 3
+wait 0.05
 press HUD/Prompts/Lantern2
 teleport 5 0.9 14.9
 look_at Garden/Yard/Lantern3
-frames 3
+wait 0.05
 press HUD/Prompts/Lantern3
 teleport 25 0.9 15.9
 look_at Garden/Yard/Lantern4
-frames 3
+wait 0.05
 press HUD/Prompts/Lantern4
 teleport 10 0.9 8.9
 look_at Garden/Yard/Lantern5
-frames 3
+wait 0.05
 press HUD/Prompts/Lantern5
 expect text HUD/LampCount "5"
 teleport 15 0.9 12.6
 look_at Garden/Yard/Shrine
-frames 3
+wait 0.05
 press HUD/Prompts/Shrine
 expect active Garden/Yard/ShrineLights
 expect inactive HUD/Icons/Lanterns
@@ -1221,28 +1221,28 @@ expect clip Garden/Yard/GraveGate Scene
 wait 1.1
 # Through the gate: the ghost drifts across the graves.
 teleport 15 0.9 21.2
-frames 2
+wait 0.04
 expect active Garden/Graveyard/Ghost
 wait 4.2
 expect inactive Garden/Graveyard/Ghost
 teleport 10.4 0.9 23.2
 look_at Garden/Graveyard/Shovel
-frames 3
+wait 0.05
 press HUD/Prompts/ShovelSpot
 expect flag Shovel true
 teleport 18.3 0.9 23
 look_at Garden/Graveyard/Body
-frames 3
+wait 0.05
 press HUD/Prompts/BodySpot
 expect flag Body true
 teleport 15 0.9 23.4
 look_at Garden/Graveyard/Ground
-frames 3
+wait 0.05
 press HUD/Prompts/Grave
 expect active Garden/Graveyard/Grave
 expect inactive HUD/Icons/Body
 look_at Garden/Graveyard/Grave/Pit
-frames 3
+wait 0.05
 press HUD/Prompts/Grave
 expect flag Buried true
 expect active Garden/Graveyard/Ground
@@ -1250,7 +1250,7 @@ expect dead Garden/Graveyard/GraveSpot
 @shot
 teleport 15 0.9 30.6
 look_at Garden/Graveyard/GardenerGate/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/GardenerGate
 frames 2
 expect scene 10
@@ -1322,12 +1322,12 @@ def level10():
 expect pref Level 10
 teleport 2 0.9 2.0
 look_at House/Chapel/BoltCutter
-frames 3
+wait 0.05
 press HUD/Prompts/CutterSpot
 expect flag Bolt true
 teleport 8.8 0.9 5
 look_at House/Chapel/Chain
-frames 3
+wait 0.05
 press HUD/Prompts/Chain
 expect dead House/Chapel/Chain
 expect clip House/Chapel/CryptGate Scene
@@ -1335,12 +1335,12 @@ expect dead House/Chapel/ChainSpot
 wait 1.1
 teleport 17.0 0.9 5
 look_at House/Crypt/VaultDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/VaultDoor
 expect trigger HUD/Hints/Sealed Text
 teleport 14 0.9 6.4
 look_at House/Crypt/Jar
-frames 3
+wait 0.05
 press HUD/Prompts/JarSpot
 expect flag Body true
 expect flag Fetus true
@@ -1350,9 +1350,9 @@ wait 1.1
 teleport 21 0.9 6.9
 """
     for k in (1, 2, 4, 6, 9):
-        steps += "teleport %.1f 0.9 6.9\nlook_at House/Vault/Lever%d\nframes 3\npress HUD/Prompts/Lever%d\n" % (
+        steps += "teleport %.1f 0.9 6.9\nlook_at House/Vault/Lever%d\nwait 0.05\npress HUD/Prompts/Lever%d\n" % (
             18.6 + 0.5 * k, k, k)
-    steps += """frames 3
+    steps += """wait 0.05
 expect field House/Vault/LeverPanel#Levers9.isActive true
 expect clip House/Vault/Portcullis Scene-Close
 expect active House/Vault/LastDoorTrigger
@@ -1360,7 +1360,7 @@ expect active House/Vault/LastDoorTrigger
 wait 2.1
 teleport 23.3 0.9 5
 look_at House/Vault/LastDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/LastDoor
 frames 2
 expect scene 11
@@ -1435,7 +1435,7 @@ expect dead House/Porch/Threshold
 expect clip House/Porch/PorchDoor Scene-Close
 # The monster: stay too long and it catches you; try again from the caught screen.
 teleport 9 0.9 8
-frames 2
+wait 0.04
 expect trigger HUD/Hints/Footsteps Text
 wait 3.1
 expect active House/Hall/Monster
@@ -1449,27 +1449,27 @@ expect scene 11
 expect timescale 1
 # Again, and this time run for the far door.
 teleport 2 0.9 7
-frames 20
+wait 0.33
 teleport 9 0.9 8
 wait 3.2
 expect active House/Hall/Monster
 teleport 20.8 0.9 8
-frames 3
+wait 0.05
 expect dead House/Hall/Monster
 expect inactive HUD/Danger
 # The desk's fourth drawer holds the strange key.
 teleport 23 0.9 10.2
 look_at House/Study/Desk/Drawer4
-frames 3
+wait 0.05
 press HUD/Prompts/Desk4
 wait 0.6
 look_at House/Study/Desk/Drawer4/Key
-frames 3
+wait 0.05
 press HUD/Prompts/DeskKey
 expect flag StrangeKey true
 teleport 25.0 0.9 8
 look_at House/Study/LastDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/LastDoor
 expect clip House/Study/LastDoor Scene
 frames 2
@@ -1478,7 +1478,7 @@ wait 1.1
 @shot
 look 90 0
 walk 0 1 1.6
-frames 3
+wait 0.05
 expect active HUD/Skip
 expect dead House/Outside/Gate
 press HUD/Skip/MainMenu
