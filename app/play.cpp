@@ -182,6 +182,10 @@ bool HasDisplay() {
 #endif
 }
 
+bool DeveloperAidsWanted(const PlayOptions& play, Prefs& prefs) {
+    return play.dev || prefs.GetInt(kDeveloperAidsKey, 0) == 1;
+}
+
 int Play(const PlayOptions& play, DriverOptions options) {
     // A finger is a pointer of its own; SDL's copies of it as mouse events (and back) would
     // double every press.
@@ -246,6 +250,8 @@ int Play(const PlayOptions& play, DriverOptions options) {
         return 1;
     }
     Runtime& rt = driver->runtime();
+    rt.SetDeveloperAids(DeveloperAidsWanted(play, driver->prefs()));
+    if (rt.developerAids()) Log::Info("developer aids on: U sends the camera to its overview spot");
     rt.AddSystem(std::make_unique<RenderSystem>(window));
     AdOverlay overlay(advertSeconds);
     driver->ads().SetPresenter(&overlay);
