@@ -23,6 +23,8 @@ struct PlayOptions {
     int height = 720;
     bool check = false;       // only see whether a window and a context can be made
     bool dev = false;         // developer aids on (the mouse-look camera's U key), whatever the prefs say
+    std::string fontFile;     // the HUD's font; empty: Font::DefaultPath()
+    std::string iconFile;     // the window's icon, a PNG; empty: none
 };
 
 inline constexpr float kMaxFrameSeconds = 0.1f;
