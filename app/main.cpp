@@ -42,6 +42,7 @@ namespace {
 struct Args {
     std::string command;
     std::string scenes = "scenes";
+    bool scenesGiven = false;               // --scenes was on the command line
     std::string dataDir;
     std::string script;
     int scene = -1;
@@ -86,6 +87,7 @@ bool ParseArgs(int argc, char** argv, Args* a, std::string* error) {
         if (s == "--scenes") {
             if (!(v = value("--scenes"))) return false;
             a->scenes = v;
+            a->scenesGiven = true;
         } else if (s == "--data-dir") {
             if (!(v = value("--data-dir"))) return false;
             a->dataDir = v;
@@ -222,6 +224,21 @@ int Validate(const Args& a) {
     return 0;
 }
 
+// The scenes folder a script plays: --scenes when given, else the script's `# scenes:` header,
+// else the default. False (with the message printed) when the header names no scenes folder.
+bool ScenesForScript(const Args& a, const hh::Script& script, std::string* scenes) {
+    *scenes = a.scenes;
+    if (a.scenesGiven || script.scenes.empty()) return true;
+    std::string error;
+    std::string resolved = hh::ResolveScriptScenes(script, &error);
+    if (resolved.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    *scenes = resolved;
+    return true;
+}
+
 int Run(const Args& a) {
     if (!a.headless) {
         std::fprintf(stderr, "house run needs --headless (the window is `house play`)\n");
@@ -237,15 +254,17 @@ int Run(const Args& a) {
     } else if (a.scene < 0) {
         return Usage();
     }
+    std::string scenes;
+    if (!ScenesForScript(a, script, &scenes)) return 2;
     if (a.fresh && !a.dataDir.empty()) std::filesystem::remove_all(a.dataDir);
     hh::DriverOptions o;
-    o.scenesFolder = a.scenes;
+    o.scenesFolder = scenes;
     o.dataDir = a.dataDir.empty() ? hh::DataFolder() : a.dataDir;
     o.fps = a.fps;
     o.verbose = a.verbose;
     o.quiet = false;
     o.render = a.screenshots || a.render;
-    o.settings = LoadSettings(a.scenes);
+    o.settings = LoadSettings(scenes);
     if (a.adsReady) o.settings.adSimulatedReady = *a.adsReady;
     if (a.adResult) o.settings.adSimulatedResult = *a.adResult;
     if (a.adDelay) o.settings.adSimulatedDelay = *a.adDelay;
