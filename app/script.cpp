@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "platform/core/animation.h"
+#include "platform/io/files.h"
 #include "platform/ui/ui.h"
 
 namespace hh {
@@ -56,13 +56,22 @@ bool IsInt(const std::string& s) {
     long v = std::strtol(s.c_str(), &end, 10);
     return end && *end == '\0' && v >= -1000000 && v <= 1000000;
 }
+// A duration in seconds: bounded like `frames`, so that seconds times the frame rate (at most
+// 1000) never passes a million frames, and never negative (a wait cannot run backwards).
+constexpr double kMaxSeconds = 1000;
+bool IsSeconds(const std::string& s) {
+    if (!IsNumber(s)) return false;
+    double v = std::strtod(s.c_str(), nullptr);
+    return v >= 0 && v <= kMaxSeconds;
+}
 float F(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
 int I(const std::string& s) { return int(std::strtol(s.c_str(), nullptr, 10)); }
 
-// Argument shapes: n number, i integer, w word, t true/false, o comparison (== != < <= > >=),
+// Argument shapes: n number, i integer, s seconds (0 to 1000), w word, t true/false, o comparison (== != < <= > >=),
 // ~ the word "~" (within a tolerance), "..." sound qualifiers (checked by ParseSoundQuery);
 // anything else is a literal word.
-const char* const kShapes = "(n number, i integer, w word, t true/false, o one of == != < <= > >=)";
+const char* const kShapes =
+    "(n number, i integer, s seconds from 0 to 1000, w word, t true/false, o one of == != < <= > >=)";
 
 bool IsComparison(const std::string& s) {
     return s == "==" || s == "!=" || s == "<" || s == "<=" || s == ">" || s == ">=";
@@ -82,6 +91,8 @@ bool Matches(const std::string& form, const std::vector<std::string>& args) {
             if (!IsNumber(a)) return false;
         } else if (s == "i") {
             if (!IsInt(a)) return false;
+        } else if (s == "s") {
+            if (!IsSeconds(a)) return false;
         } else if (s == "t") {
             if (a != "true" && a != "false") return false;
         } else if (s == "w") {
@@ -106,8 +117,8 @@ const std::map<std::string, std::vector<std::string>>& ScriptCommands() {
     static const std::map<std::string, std::vector<std::string>> kCommands = {
         {"load", {"i"}},
         {"teleport", {"n n n", "n n n nostep"}},
-        {"move", {"w n n n", "w n n n nostep", "w n n n over n"}},
-        {"walk", {"n n n"}},
+        {"move", {"w n n n", "w n n n nostep", "w n n n over s"}},
+        {"walk", {"n n s"}},
         {"look_at", {"w"}},
         {"look", {"n n"}},
         {"press", {"w", "w nostep"}},
@@ -115,7 +126,7 @@ const std::map<std::string, std::vector<std::string>>& ScriptCommands() {
         {"key", {"down w", "up w", "tap w"}},
         {"mouse", {"down i", "up i", "move n n"}},
         {"drag", {"w n n"}},
-        {"wait", {"n"}},
+        {"wait", {"s"}},
         {"frames", {"i"}},
         {"set", {"pref w int i", "pref w float n", "flag w t", "quality i"}},
         {"clear", {"pref w", "prefs"}},
@@ -239,14 +250,12 @@ bool ParseScript(const std::string& text, const std::string& file, Script* out, 
 }
 
 bool ReadScript(const std::string& path, Script* out, std::vector<std::string>* errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors->push_back(path + ": cannot read the script");
+    std::string text, why;
+    if (!ReadFile(path, &text, &why, nullptr, size_t(16) << 20)) {
+        errors->push_back(path + ": cannot read the script (" + why + ")");
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ParseScript(ss.str(), path, out, errors);
+    return ParseScript(text, path, out, errors);
 }
 
 std::string ResolveScriptScenes(const Script& script, std::string* error) {

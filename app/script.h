@@ -37,7 +37,7 @@ struct Script {
 };
 
 // Every command the parser knows, with its argument forms (shapes: n number, i integer, w word,
-// t true/false, o a comparison, "..." sound qualifiers, anything else a literal word).
+// t true/false, o a comparison, s seconds, "..." sound qualifiers, anything else a literal word).
 // docs/scripting.md documents each of them; a test holds the two together.
 const std::map<std::string, std::vector<std::string>>& ScriptCommands();
 
