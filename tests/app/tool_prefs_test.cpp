@@ -69,8 +69,11 @@ TEST_F(ToolPrefs, AReadOnlyDriverStartsFromTheStoredPrefsAndWritesNothing) {
 TEST_F(ToolPrefs, TheToolCommandsLeaveThePrefsFileAlone) {
     std::ofstream(dir + "/prefs.txt") << kStored;
     const std::string house = HH_BINARY_DIR "/app/house";
-    for (const std::string args : {"shot --scene 5 --size 64x36 --format ppm", "validate", "components"}) {
-        const std::string cmd = house + " " + args + " --scenes scenes --data-dir " + dir + " >" + dir + "/../out-" +
+    const std::string folders = " --scenes scenes --data-dir " + dir;
+    for (const std::string args : {"shot --scene 5 --size 64x36 --format ppm" + folders, "validate" + folders,
+                                   std::string("components")}) {
+        // The data folder is also named the other way, for the command that takes no options.
+        const std::string cmd = "HOLLOW_HOUSE_DATA=" + dir + " " + house + " " + args + " >" + dir + "/../out-" +
                                 fs::path(dir).filename().string() + " 2>&1";
         int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args;
