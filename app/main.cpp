@@ -32,6 +32,7 @@
 #include "platform/ads/ads.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_file.h"
+#include "platform/io/data_folder.h"
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/settings.h"
@@ -237,7 +238,13 @@ int Run(const Args& a) {
     } else if (a.scene < 0) {
         return Usage();
     }
-    if (a.fresh && !a.dataDir.empty()) std::filesystem::remove_all(a.dataDir);
+    if (a.fresh) {
+        std::string error;
+        if (!hh::ClearOwnDataFolder(a.dataDir, &error)) {
+            std::fprintf(stderr, "house: %s\n", error.c_str());
+            return 2;
+        }
+    }
     hh::DriverOptions o;
     o.scenesFolder = a.scenes;
     o.dataDir = a.dataDir.empty() ? hh::DataFolder() : a.dataDir;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "platform/core/animation.h"
+#include "platform/io/files.h"
 #include "platform/ui/ui.h"
 
 namespace hh {
@@ -55,10 +55,18 @@ bool IsInt(const std::string& s) {
     long v = std::strtol(s.c_str(), &end, 10);
     return end && *end == '\0' && v >= -1000000 && v <= 1000000;
 }
+// A duration in seconds: bounded like `frames`, so that seconds times the frame rate (at most
+// 1000) never passes a million frames, and never negative (a wait cannot run backwards).
+constexpr double kMaxSeconds = 1000;
+bool IsSeconds(const std::string& s) {
+    if (!IsNumber(s)) return false;
+    double v = std::strtod(s.c_str(), nullptr);
+    return v >= 0 && v <= kMaxSeconds;
+}
 float F(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
 int I(const std::string& s) { return int(std::strtol(s.c_str(), nullptr, 10)); }
 
-// Argument shapes: n number, i integer, w word, t true/false, k key/button word.
+// Argument shapes: n number, i integer, s seconds (0 to 1000), w word, t true/false, k key/button word.
 struct CommandShape {
     std::vector<std::string> forms;  // each form: space-separated shapes; "?" suffix = optional
 };
@@ -67,7 +75,7 @@ const std::map<std::string, std::vector<std::string>>& Commands() {
     static const std::map<std::string, std::vector<std::string>> kCommands = {
         {"load", {"i"}},
         {"teleport", {"n n n"}},
-        {"walk", {"n n n"}},
+        {"walk", {"n n s"}},
         {"look_at", {"w"}},
         {"look", {"n n"}},
         {"press", {"w"}},
@@ -75,7 +83,7 @@ const std::map<std::string, std::vector<std::string>>& Commands() {
         {"key", {"down w", "up w", "tap w"}},
         {"mouse", {"down i", "up i", "move n n"}},
         {"drag", {"w n n"}},
-        {"wait", {"n"}},
+        {"wait", {"s"}},
         {"frames", {"i"}},
         {"expect", {"active w", "inactive w", "dead w", "flag w t", "pref w n", "scene i", "clip w w",
                     "trigger w w", "sound w", "log w", "timescale n", "position w n n n", "position w n n n n",
@@ -94,9 +102,10 @@ bool Matches(const std::string& form, const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (s == "n" && !IsNumber(a)) return false;
         if (s == "i" && !IsInt(a)) return false;
+        if (s == "s" && !IsSeconds(a)) return false;
         if (s == "t" && a != "true" && a != "false") return false;
         if (s == "w" && a.empty()) return false;
-        if (s != "n" && s != "i" && s != "t" && s != "w" && s != a) return false;
+        if (s != "n" && s != "i" && s != "s" && s != "t" && s != "w" && s != a) return false;
     }
     return true;
 }
@@ -139,7 +148,7 @@ bool ParseScript(const std::string& text, const std::string& file, Script* out, 
             std::string forms;
             for (auto& f : it->second) forms += (forms.empty() ? "" : " | ") + line.command + " " + f;
             errors->push_back(file + ":" + std::to_string(n) + ": malformed \"" + line.command +
-                              "\" line; expected " + forms + " (n number, i integer, w word, t true/false)");
+                              "\" line; expected " + forms + " (n number, i integer, s seconds from 0 to 1000, w word, t true/false)");
             continue;
         }
         out->lines.push_back(std::move(line));
@@ -148,14 +157,12 @@ bool ParseScript(const std::string& text, const std::string& file, Script* out, 
 }
 
 bool ReadScript(const std::string& path, Script* out, std::vector<std::string>* errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors->push_back(path + ": cannot read the script");
+    std::string text, why;
+    if (!ReadFile(path, &text, &why, nullptr, size_t(16) << 20)) {
+        errors->push_back(path + ": cannot read the script (" + why + ")");
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ParseScript(ss.str(), path, out, errors);
+    return ParseScript(text, path, out, errors);
 }
 
 namespace {

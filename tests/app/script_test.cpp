@@ -43,8 +43,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"BadFlagValue", "expect flag KeyBedroom yes\n", "walk.txt:1: malformed \"expect\""},
         BadScript{"UnknownExpectation", "expect weather rain\n", "walk.txt:1: malformed \"expect\""},
         BadScript{"UnclosedQuote", "expect log \"half a line\n", "walk.txt:1: a quoted text is not closed"},
-        BadScript{"InfiniteNumber", "wait inf\n", "walk.txt:1: malformed \"wait\""}),
+        BadScript{"InfiniteNumber", "wait inf\n", "walk.txt:1: malformed \"wait\""},
+        // Durations are bounded like frames: a huge one would wrap around into a quick pass or an
+        // endless run, a negative one means nothing.
+        BadScript{"HugeWait", "wait 1e9\n", "walk.txt:1: malformed \"wait\""},
+        BadScript{"LongWait", "wait 1e7\n", "walk.txt:1: malformed \"wait\""},
+        BadScript{"NegativeWait", "wait -1e9\n", "walk.txt:1: malformed \"wait\""},
+        BadScript{"JustOverTheWaitCap", "wait 1000.5\n", "walk.txt:1: malformed \"wait\""},
+        BadScript{"HugeWalk", "walk 0 1 1e9\n", "walk.txt:1: malformed \"walk\""},
+        BadScript{"NegativeWalk", "walk 0 1 -0.5\n", "walk.txt:1: malformed \"walk\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Script, DurationsUpToTheCapParse) {
+    hh::Script script;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(hh::ParseScript("wait 0\nwait 1000\nwalk -1 1 0\nwalk 0 1 1000\n", "ok.txt", &script, &errors))
+        << errors[0];
+    EXPECT_EQ(script.lines.size(), 4u);
+}
 
 TEST(Script, CommentsQuotesAndComponentReferencesParse) {
     hh::Script script;
