@@ -89,7 +89,41 @@ int Validate(const Args& a) {
     return 0;
 }
 
-int Run(const Args& a) {
+// The scenes folder a script plays: --scenes when given, else the script's `# scenes:` header,
+// else the default. False (with the message printed) when the header names no scenes folder.
+bool ScenesForScript(const Args& a, bool scenesGiven, const hh::Script& script, std::string* scenes) {
+    *scenes = a.scenes;
+    if (scenesGiven || script.scenes.empty()) return true;
+    std::string error;
+    std::string resolved = hh::ResolveScriptScenes(script, &error);
+    if (resolved.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    *scenes = resolved;
+    return true;
+}
+
+// `house run --scene N --frames F`: the scene's log, in order, then what ran.
+int RunScene(const Args& a, hh::Driver& d) {
+    auto print = [&](FILE* to) {
+        for (const hh::LogLine& l : d.log().Lines())
+            std::fprintf(to, "%s%s\n", l.level == hh::LogLevel::Warning ? "warning: " : "", l.text.c_str());
+    };
+    if (auto err = d.Load(a.scene); !err.empty()) {
+        print(stderr);
+        std::fprintf(stderr, "house run: %s\n", err.c_str());
+        return 1;
+    }
+    d.Frames(a.frames - 1);
+    print(stdout);
+    const size_t lines = d.log().Lines().size();
+    std::printf("scene %d: %d frame(s), %.2f s of game time, %zu log line(s)\n", a.scene, a.frames,
+                d.runtime().time(), lines);
+    return 0;
+}
+
+int Run(const Args& a, bool scenesGiven) {
     if (!a.headless) {
         std::fprintf(stderr, "house run: needs --headless (the window is `house play`)\n");
         return 2;
@@ -105,6 +139,8 @@ int Run(const Args& a) {
         std::fprintf(stderr, "house run: needs --script FILE or --scene N\nSee `house run --help`.\n");
         return 2;
     }
+    std::string scenes;
+    if (!ScenesForScript(a, scenesGiven, script, &scenes)) return 2;
     if (a.fresh) {
         std::string error;
         if (!hh::ClearOwnDataFolder(a.dataDir, &error)) {
@@ -113,13 +149,13 @@ int Run(const Args& a) {
         }
     }
     hh::DriverOptions o;
-    o.scenesFolder = a.scenes;
+    o.scenesFolder = scenes;
     o.dataDir = a.dataDir.empty() ? hh::DataFolder() : a.dataDir;
     o.fps = a.fps;
     o.verbose = a.verbose;
-    o.quiet = false;
+    o.quiet = a.script.empty();  // a scene run prints its log when it is done
     o.render = a.screenshots || a.render;
-    o.settings = LoadSettings(a.scenes);
+    o.settings = LoadSettings(scenes);
     if (a.adsReady) o.settings.adSimulatedReady = *a.adsReady;
     if (a.adResult) o.settings.adSimulatedResult = *a.adResult;
     if (a.adDelay) o.settings.adSimulatedDelay = *a.adDelay;
@@ -139,12 +175,7 @@ int Run(const Args& a) {
         std::printf("%s: %d lines passed\n", a.script.c_str(), r.linesRun);
         return 0;
     }
-    if (auto err = d.Load(a.scene); !err.empty()) {
-        std::fprintf(stderr, "house run: %s\n", err.c_str());
-        return 1;
-    }
-    d.Frames(a.frames - 1);
-    return 0;
+    return RunScene(a, d);
 }
 
 // One capture of scene N's main camera, through its own ScreenShot (or a default one added to it).
@@ -156,6 +187,7 @@ int Shot(const Args& a) {
     hh::DriverOptions o;
     o.scenesFolder = a.scenes;
     o.dataDir = a.dataDir.empty() ? hh::DataFolder() : a.dataDir;
+    o.prefsReadOnly = true;  // the scene starts as in play, but a tool never changes the player's saves
     o.quiet = false;
     o.render = true;
     o.settings = LoadSettings(a.scenes);
@@ -233,6 +265,7 @@ int main(int argc, char** argv) {
         std::fputs(parsed.error.c_str(), stderr);
         return parsed.exitCode;
     }
+    const bool scenesGiven = !a.scenes.empty();  // a script's `# scenes:` header yields only to --scenes
     if (!a.dataDir.empty()) hh::SetDataFolderOverride(a.dataDir);
     if (a.command == "components") return Components();
 
@@ -241,8 +274,9 @@ int main(int argc, char** argv) {
     const hh::SceneSearch scenes = hh::FindScenes(a.scenes, hh::EnvOrEmpty("HOLLOW_HOUSE_SCENES"), exeFolder);
     a.scenes = scenes.folder;
     const bool playing = a.command == "play" || (a.command.empty() && hh::HasDisplay());
-    const bool needsScenes = a.command == "run" || a.command == "shot" || (a.command == "validate" && a.files.empty()) ||
-                             (playing && !a.play.check);
+    // (A script may name its own scenes; a missing folder is then the driver's to report.)
+    const bool needsScenes = (a.command == "run" && a.script.empty()) || a.command == "shot" ||
+                             (a.command == "validate" && a.files.empty()) || (playing && !a.play.check);
     if (!scenes.found && needsScenes) {
         std::string where;
         for (const std::string& t : scenes.tried) where += (where.empty() ? "" : " or ") + t;
@@ -252,7 +286,7 @@ int main(int argc, char** argv) {
     }
 
     if (a.command == "validate") return Validate(a);
-    if (a.command == "run") return Run(a);
+    if (a.command == "run") return Run(a, scenesGiven);
     if (a.command == "shot") return Shot(a);
     if (playing) return PlayCommand(a, exeFolder);
     std::fprintf(stderr, "house: no display to open a window on; `house run --headless` plays without one\n"
