@@ -304,11 +304,13 @@ press HUD/Prompts/Hatch
 expect sound sounds/stairs.wav
 expect clip House/Attic/AtticStairs Scene
 wait 1.5
-# Climb, and the stairs pull up behind.
+# Climb, and the stairs pull up behind. 1.9 s up the stairs ends on the landing (x 17.3); the
+# player no longer hangs on the lip at the top, so a longer walk would leave the hatch at once.
 teleport 23.0 0.9 2.6
 look -90 0
-walk 0 1 2.6
+walk 0 1 1.9
 expect flag Stairs true
+expect position Player 17.3 4.11 2.6 0.1
 walk 0 1 1.0
 wait 0.05
 expect flag Stairs false
