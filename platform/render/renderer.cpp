@@ -218,10 +218,11 @@ void main() {
 }
 )";
 
-// Edge smoothing: four bilinear taps half a texel off on the diagonals each average a 2 x 2
-// block, so five fetches see the 3 x 3 neighbourhood. Where their brightness differs, as along a
-// polygon's edge, the pixel moves towards their average; flat areas and gentle texture are left
-// alone. Far cheaper here than multisampling, which multiplies every pixel's depth and colour work.
+// Edge smoothing: two bilinear taps half a texel off on one diagonal each average a 2 x 2 block,
+// so with the centre three fetches see seven of the 3 x 3 neighbours. Where their brightness
+// differs, as along a polygon's edge, the pixel moves towards their average; flat areas and gentle
+// texture are left alone. Far cheaper on a software rasteriser than multisampling, which
+// multiplies every pixel's depth and colour work, or a wider filter.
 constexpr const char* kPostFragment = R"(
 in vec2 vUv;
 uniform highp sampler2D uScene;
@@ -231,20 +232,18 @@ out vec4 fragColor;
 void main() {
     vec3 c = texture(uScene, vUv).rgb;
 #if SMOOTH_EDGES
-    vec3 a = texture(uScene, vUv + uTexel * vec2(-0.5, -0.5)).rgb;
-    vec3 b = texture(uScene, vUv + uTexel * vec2(0.5, -0.5)).rgb;
-    vec3 d = texture(uScene, vUv + uTexel * vec2(-0.5, 0.5)).rgb;
-    vec3 e = texture(uScene, vUv + uTexel * vec2(0.5, 0.5)).rgb;
+    vec3 a = texture(uScene, vUv - uTexel * 0.5).rgb;
+    vec3 b = texture(uScene, vUv + uTexel * 0.5).rgb;
     vec3 w = vec3(0.3, 0.59, 0.11);
-    vec4 l = vec4(dot(a, w), dot(b, w), dot(d, w), dot(e, w));
-    float lc = dot(c, w);
-    float lo = min(min(min(l.x, l.y), min(l.z, l.w)), lc);
-    float hi = max(max(max(l.x, l.y), max(l.z, l.w)), lc);
-    float edge = clamp((hi - lo) * 6.0 - 0.1, 0.0, 0.75);
-    c = mix(c, (a + b + d + e) * 0.25, edge);
+    float la = dot(a, w), lb = dot(b, w), lc = dot(c, w);
+    float contrast = max(max(la, lb), lc) - min(min(la, lb), lc);
+    float edge = clamp(contrast * 6.0 - 0.1, 0.0, 0.7);
+    c = mix(c, (a + b) * 0.5, edge);
 #endif
+#if VIGNETTE
     vec2 q = vUv - 0.5;
     c *= 1.0 - uVignette.x * clamp(dot(q, q) * 2.5 - 0.25, 0.0, 1.0);
+#endif
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -658,7 +657,7 @@ struct Renderer::Impl {
     PostProgram* Post(bool smooth, std::string* error) {
         PostProgram& p = post[smooth ? 1 : 0];
         if (p.program) return &p;
-        p.program = LinkProgram(header + "#define SMOOTH_EDGES " + (smooth ? "1" : "0") + "\n", kPostVertex,
+        p.program = LinkProgram(header + "#define SMOOTH_EDGES " + (smooth ? "1" : "0") + "\n#define VIGNETTE 1\n", kPostVertex,
                                 kPostFragment, error);
         if (!p.program) return nullptr;
         p.scene = glGetUniformLocation(p.program, "uScene");
@@ -895,7 +894,7 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         if (p < 0 || p >= kPrimitiveCount) continue;
         const int material = static_cast<int>(item.material);
         const bool textured = !item.emissive && material > 0 && material < kMaterialCount;
-        LitProgram* program = im.Program({item.emissive, textured, !lastPass, static_cast<int>(lightCount)}, error);
+        LitProgram* program = im.Program({item.emissive, textured, !quality.smoothEdges, static_cast<int>(lightCount)}, error);
         if (!program) return false;
         if (program != bound) {
             glUseProgram(program->program);
@@ -928,7 +927,12 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
     glFrontFace(GL_CCW);
     glBindTexture(GL_TEXTURE_2D_ARRAY, static_cast<GLuint>(previousTex));
 
-    if (lastPass) {
+    if (lastPass && !quality.smoothEdges) {
+        // Scaling alone is a filtered copy, which the driver does faster than a pass of our own.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, im.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else if (lastPass) {
         PostProgram* post = im.Post(quality.smoothEdges, error);
         if (!post) return false;
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
