@@ -6,7 +6,7 @@ Walkthrough lines starting with "@shot" mark where the whole-game run takes its 
 """
 import math
 
-from house import (O, Scene, Hud, block, group, light, trigger, room, wall_x, wall_z, door_leaf, door, pickup,
+from house import (T, O, Scene, Hud, block, group, light, trigger, room, wall_x, wall_z, door_leaf, door, pickup,
                    cabinet, sound, wav, clip, key, mesh, gameplay, caught_screen, panel_button, panel_text,
                    backdrop, r3, suffix,
                    WALL, WALL2, FLOOR, TILE, STONE, CEIL, WOOD, DARKWOOD, METAL, RUST, BRASS, RED, GRASS, EARTH,
@@ -126,7 +126,7 @@ def level1():
     block(bed, "Pillow", (1.2, 0.7, 4.4), (1.2, 0.2, 0.4), WHITE, solid=False)
     block(bed, "Nightstand", (2.5, 0.3, 4.6), (0.5, 0.6, 0.5), WOOD)
     icon_key = hud.icon("BedroomKey", "Bedroom key")
-    cabinet(sc, hud, bed, "KeyCabinet", (4.5, 0, 4.6), 0, 5, key_drawer=3, key_icon=icon_key)
+    cabinet(sc, hud, bed, "KeyCabinet", (4.5, 0, 4.39), 0, 5, key_drawer=3, key_icon=icon_key)
     door(sc, hud, bed, "LockBedroom", "Door", (6, 0, 1.9), -90, (5.2, 1.1, 2.5), (1.8, 2.2, 2.2),
          Controller=hud.hint("BedroomLocked", "Locked. The key must be in this room somewhere."),
          Image=icon_key, Locked=wav("locked"))
@@ -156,7 +156,11 @@ def level1():
          Texts=hud.hint("AtticNoise", "Did you hear that? Something is moving in the attic."))
 
     # Office x 16..23.5, z 0..5, with the attic hatch in its ceiling; the attic above, y 3.2.
-    office = room(w, "Office", 16, 0, 24.5, 5, h=3.2, ceiling=False, gaps={"w": [(2.5, 1.2, 2.2)]})
+    office = room(w, "Office", 16, 0, 24.5, 5, h=3.0, ceiling=False, gaps={"w": [(2.5, 1.2, 2.2)]})
+    # East of x 12 the attic floor is the hall's ceiling: one slab there, not two on one plane.
+    hc = hall.children[1]
+    hc.pos = (9.05, 3.1, 2.5)
+    hc.scale = (5.9, 0.2, 2.2)
     block(office, "Desk", (20, 0.4, 4.4), (1.6, 0.8, 0.8), DARKWOOD)
     attic = room(w, "Attic", 12, 0, 24.5, 5, y=3.2, h=2.4, wall=(0.3, 0.26, 0.22), lamp_color=(0.6, 0.5, 0.4))
     # The attic floor over the office, with the hatch x 18..22.6, z 1.9..3.3 (over the hall the
@@ -284,11 +288,13 @@ press HUD/Prompts/Hatch
 expect sound sounds/stairs.wav
 expect clip House/Attic/AtticStairs Scene
 wait 1.5
-# Climb, and the stairs pull up behind.
+# Climb, and the stairs pull up behind. 1.9 s up the stairs ends on the landing (x 17.3); the
+# player no longer hangs on the lip at the top, so a longer walk would leave the hatch at once.
 teleport 23.0 0.9 2.6
 look -90 0
-walk 0 1 2.6
+walk 0 1 1.9
 expect flag Stairs true
+expect position Player 17.3 4.11 2.6 0.1
 walk 0 1 1.0
 wait 0.05
 expect flag Stairs false
@@ -336,7 +342,7 @@ def level2():
     din.add(O("GhostEnd", pos=(7.2, 1.5, 5.2)))
     gz = trigger(din, "GhostZone", (4, 1.1, 1.2), (3, 2.2, 2))
     gz.c("Ghost", ghost=ghost.path, target="House/Dining/GhostEnd", Trigger=chairs.path, speed=2.0)
-    cabinet(sc, hud, din, "Dresser", (6.5, 0, 0.4), 180, 2, width=1.2)
+    cabinet(sc, hud, din, "Dresser", (6.5, 0, 0.61), 180, 2, width=1.2)
     # A cookbook on the side table: it opens and that is all.
     block(din, "SideTable", (1.0, 0.4, 5.4), (0.8, 0.8, 0.6), WOOD)
     book = din.add(O("Cookbook", pos=(0.85, 0.83, 5.3)))
@@ -351,7 +357,7 @@ def level2():
     block(kit, "Counter", (13.4, 0.45, 2), (1.0, 0.9, 3.6), WOOD)
     # The microwave on the counter faces west; the fuse lies inside.
     mw = kit.add(O("Microwave", pos=(13.4, 0.9, 1.0)))
-    block(mw, "Back", (0.25, 0.2, 0), (0.05, 0.4, 0.6), METAL)
+    block(mw, "Back", (0.25, 0.2, 0), (0.05, 0.4, 0.56), METAL)
     block(mw, "Top", (0, 0.42, 0), (0.55, 0.04, 0.6), METAL)
     block(mw, "SideS", (0, 0.2, -0.3), (0.55, 0.4, 0.04), METAL)
     block(mw, "SideN", (0, 0.2, 0.3), (0.55, 0.4, 0.04), METAL)
@@ -459,7 +465,7 @@ def level3():
     w = sc.add(O("House"))
     cel = room(w, "Cellar", 0, 0, 8, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=STONE, floor=STONE, lamp_color=(0.7, 0.6, 0.45))
     icon_key = hud.icon("BasementKey", "Basement key")
-    cabinet(sc, hud, cel, "ToolCabinet", (4, 0, 5.6), 0, 5, key_drawer=2, key_icon=icon_key, color=RUST)
+    cabinet(sc, hud, cel, "ToolCabinet", (4, 0, 5.39), 0, 5, key_drawer=2, key_icon=icon_key, color=RUST)
     door(sc, hud, cel, "LockBasement", "BoilerDoor", (8, 0, 2.4), -90, (7.2, 1.1, 3), (1.8, 2.2, 2.2),
          color=RUST, Controller=hud.hint("BoilerLocked", "The boiler room is locked."), Image=icon_key,
          Locked=wav("locked"))
@@ -598,10 +604,10 @@ def level4():
            icon_sd)
     # The crawl: 1 m high; the crouch button is blocked inside so nobody stands up in it.
     tun = group(w, "Vent")
-    block(tun, "Floor", (14, -0.1, 3), (4, 0.2, 1.2), METAL)
-    block(tun, "Ceiling", (14, 1.1, 3), (4, 0.2, 1.2), METAL)
-    block(tun, "SideN", (14, 0.5, 3.55), (4, 1.0, 0.1), METAL)
-    block(tun, "SideS", (14, 0.5, 2.45), (4, 1.0, 0.1), METAL)
+    block(tun, "Floor", (14, -0.1, 3), (3.8, 0.2, 1.2), METAL)
+    block(tun, "Ceiling", (14, 1.1, 3), (3.8, 0.2, 1.2), METAL)
+    block(tun, "SideN", (14, 0.5, 3.55), (3.8, 1.0, 0.1), METAL)
+    block(tun, "SideS", (14, 0.5, 2.45), (3.8, 1.0, 0.1), METAL)
     trigger(tun, "Blocker", (14, 0.5, 3), (4.2, 1.0, 1.0)).c("ButtonBlocker", buton="HUD/UI/CrouchButton#Button")
     far = room(w, "Workroom", 16, 0, 21, 6, gaps={"w": [(3, 1.0, 1.0)], "e": [(3, 1.2, 2.2)]}, wall=WALL)
     door(sc, hud, far, "TeleportDoor", "FarDoor", (21, 0, 2.4), -90, (20.2, 1.1, 3), (1.6, 2.2, 2.0), label="Go on")
@@ -721,8 +727,11 @@ def level5():
     cage = ws.add(O("CageGate", pos=(1.0, 1.1, 6.5)))
     cage.c("Animation", clips={"Scene": clip([key(0, pos=(1.0, 1.1, 6.5)), key(2.0, pos=(1.0, 3.0, 6.5))])})
     for i in range(5):
-        block(cage, "Bar%d" % i, (-0.8 + 0.4 * i, 0, 0), (0.05, 2.2, 0.05), METAL, solid=False)
-    block(cage, "Grid", (0, 0, 0), (2.0, 2.2, 0.06), METAL, solid=True).comps[0:0] = []
+        block(cage, "Bar%d" % i, (-0.8 + 0.4 * i, 0, 0), (0.05, 2.1, 0.05), METAL, solid=False)
+    for nm, y in (("RailTop", 1.07), ("RailFoot", -1.07)):
+        block(cage, nm, (0, y, 0), (1.9, 0.06, 0.07), METAL, solid=False)
+    # One collider for the whole gate; the bars and rails are what shows.
+    cage.add(O("Grid", pos=(0, 0, 0), scale=(2.0, 2.2, 0.06))).c("BoxCollider", size=[1, 1, 1])
     block(ws, "CageSide", (2.0, 1.1, 7.25), (0.06, 2.2, 1.5), METAL)
     ckey = block(ws, "CageKey", (0.8, 1.0, 7.6), (0.12, 0.03, 0.06), (0.7, 0.8, 0.9), tag="Key")
     wt = trigger(ws, "WinchSpot", (1.6, 1.1, 5.5), (3.2, 2.2, 3.6))
@@ -732,7 +741,7 @@ def level5():
          WheelSound=sound(sc, "wheel"), Wheel1=w1.path, Wheel2=w2.path,
          CanvasTake=hud.prompt("CageKey", "Take the key", wt.path, "WheelInteract", "OnButtonPressKey", slot=1),
          Key=ckey.path, Take=wav("key"), Image=icon_sk, ImageWheel=icon_w1, ImageWheel2=icon_w2)
-    cabinet(sc, hud, ws, "ToolChest", (5, 0, 7.6), 0, 10, width=1.2, color=RED)
+    cabinet(sc, hud, ws, "ToolChest", (5, 0, 7.39), 0, 10, width=1.2, color=RED)
     block(ws, "Bench", (8, 0.45, 2.5), (1.6, 0.9, 0.8), WOOD)
     door(sc, hud, ws, "StrangeDoor", "OddDoor", (10, 0, 2.4), -90, (9.2, 1.1, 3), (1.6, 2.2, 2.0), label="Open",
          color=(0.25, 0.3, 0.35), Texts=hud.hint("OddLock", "A strange keyhole. None of your keys fits."),
@@ -802,11 +811,11 @@ def level6():
     pickup(sc, hud, bath, "TakePump", "PumpSpot", pump, (1.2, 1.1, 4.6), (2.0, 2.2, 2.0), "Take the pump", icon_pump,
            tag="Paint")
     tub = group(bath, "Tub")
-    block(tub, "Base", (5.5, 0.05, 5.0), (2.2, 0.1, 1.0), WHITE)
-    block(tub, "Front", (5.5, 0.3, 4.5), (2.2, 0.6, 0.08), WHITE)
-    block(tub, "Back", (5.5, 0.3, 5.5), (2.2, 0.6, 0.08), WHITE)
-    block(tub, "End", (4.4, 0.3, 5.0), (0.08, 0.6, 1.0), WHITE)
-    block(tub, "Head", (6.6, 0.3, 5.0), (0.08, 0.6, 1.0), WHITE)
+    block(tub, "Base", (5.5, 0.05, 5.0), (2.04, 0.1, 0.84), WHITE)
+    block(tub, "Front", (5.5, 0.3, 4.54), (2.2, 0.6, 0.08), WHITE)
+    block(tub, "Back", (5.5, 0.3, 5.46), (2.2, 0.6, 0.08), WHITE)
+    block(tub, "End", (4.44, 0.3, 5.0), (0.08, 0.6, 0.84), WHITE)
+    block(tub, "Head", (6.56, 0.3, 5.0), (0.08, 0.6, 0.84), WHITE)
     blood = block(bath, "Blood", (5.5, 0.5, 5.0), (2.1, 0.04, 0.9), RED, tag="Paint")
     bkey = block(bath, "BathKey", (5.8, 0.16, 5.0), (0.16, 0.04, 0.08), BRASS, tag="Key")
     bt = trigger(bath, "BathSpot", (5.5, 1.1, 4.2), (3.0, 2.2, 2.4))
@@ -1032,7 +1041,7 @@ def level8():
     gal = room(w, "Gallery", 0, 0, 12, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=(0.5, 0.2, 0.2), floor=DARKWOOD)
     icon_key = hud.icon("OfficeKey", "Office key")
     sc.icon_paint = hud.icon("Painting", "Painting", (0.4, 0.3, 0.5))
-    cabinet(sc, hud, gal, "MapCabinet", (2, 0, 5.6), 0, 8, key_drawer=6, key_icon=icon_key, width=1.4)
+    cabinet(sc, hud, gal, "MapCabinet", (2, 0, 5.39), 0, 8, key_drawer=6, key_icon=icon_key, width=1.4)
     door(sc, hud, gal, "LockOffice", "CuratorDoor", (12, 0, 2.4), -90, (11.2, 1.1, 3), (1.6, 2.2, 2.0),
          Controller=hud.hint("CuratorLocked", "Private. The curator kept the key close."), Image=icon_key,
          Locked=wav("locked"), Texts=hud.hint("CuratorOpen", "The office creaks open."))
@@ -1092,14 +1101,20 @@ expect scene 9
 
 
 
-def fence(parent, x0, z0, x1, z1, gaps=None, h=1.6):
-    """A yard's fence: the four sides of a room without floor, ceiling or lamp."""
+def fence(parent, x0, z0, x1, z1, gaps=None, h=1.6, sides="nsew"):
+    """A yard's fence: the sides of a room without floor, ceiling or lamp, corners filled once."""
     gaps = gaps or {}
     g = group(parent, "Fence")
-    wall_x(g, "N", x0, x1, z1, 0, h, gaps.get("n", ()), DARKWOOD)
-    wall_x(g, "S", x0, x1, z0, 0, h, gaps.get("s", ()), DARKWOOD)
-    wall_z(g, "E", z0, z1, x1, 0, h, gaps.get("e", ()), DARKWOOD)
-    wall_z(g, "W", z0, z1, x0, 0, h, gaps.get("w", ()), DARKWOOD)
+    xa = x0 - T / 2 if "w" in sides else x0 + T / 2
+    xb = x1 + T / 2 if "e" in sides else x1 - T / 2
+    if "n" in sides:
+        wall_x(g, "N", xa, xb, z1, 0, h, gaps.get("n", ()), DARKWOOD)
+    if "s" in sides:
+        wall_x(g, "S", xa, xb, z0, 0, h, gaps.get("s", ()), DARKWOOD)
+    if "e" in sides:
+        wall_z(g, "E", z0 + T / 2, z1 - T / 2, x1, 0, h, gaps.get("e", ()), DARKWOOD)
+    if "w" in sides:
+        wall_z(g, "W", z0 + T / 2, z1 - T / 2, x0, 0, h, gaps.get("w", ()), DARKWOOD)
     return g
 
 
@@ -1123,7 +1138,7 @@ def level9():
     for i, (x, z) in enumerate([(3, 4), (26, 5), (5, 16), (25, 17), (10, 10)], 1):
         block(garden, "Post%d" % i, (x, 0.5, z), (0.12, 1.0, 0.12), DARKWOOD)
         lamp = block(garden, "Lantern%d" % i, (x, 1.1, z), (0.25, 0.3, 0.25), GLOW, tag="Lamps")
-        lt = trigger(garden, "LanternSpot%d" % i, (x, 1.1, z - 0.8), (2.0, 2.2, 2.2))
+        lt = trigger(garden, "LanternSpot%d" % i, (x, 1.1, z), (3.4, 2.2, 3.4))
         lt.c("Lamps", Lamp=lamp.path, Canvas=hud.prompt("Lantern%d" % i, "Take the lantern", lt.path, "Lamps",
                                                         "OnButtonPress"),
              Image=icon_lamp, Count=count.ref("Text"), Audio=sound(sc, "lamp"))
@@ -1139,7 +1154,8 @@ def level9():
          Audio=sound(sc, "wardrobe"))
 
     yard = group(w, "Graveyard")
-    fence(yard, 8, 20, 22, 32, gaps={"s": [(15, 1.6, 1.6)], "n": [(15, 1.2, 1.6)]})
+    # The garden's north fence is the graveyard's south side.
+    fence(yard, 8, 20, 22, 32, gaps={"n": [(15, 1.2, 1.6)]}, sides="new")
     for i, x in enumerate((10, 12.5, 17.5, 20)):
         block(yard, "Stone%d" % i, (x, 0.5, 28), (0.6, 1.0, 0.15), STONE)
     icon_shovel = hud.icon("Shovel", "Shovel", METAL)
@@ -1151,7 +1167,7 @@ def level9():
     pickup(sc, hud, yard, "TakeBody", "BodySpot", body, (18.6, 1.1, 23), (2.4, 2.2, 2.6), "Carry the body", icon_body)
     ground = block(yard, "Ground", (15, 0.05, 25.5), (1.2, 0.1, 2.0), EARTH, tag="Paint")
     grave = group(yard, "Grave", active=False)
-    block(grave, "Pit", (15, 0.02, 25.5), (1.2, 0.04, 2.0), (0.05, 0.03, 0.02), tag="Paint")
+    block(grave, "Pit", (15, 0.02, 25.5), (1.1, 0.04, 1.9), (0.05, 0.03, 0.02), tag="Paint")
     block(grave, "Heap", (16.2, 0.25, 25.5), (0.8, 0.5, 1.6), EARTH, solid=False)
     bu = trigger(yard, "GraveSpot", (15, 1.1, 24.5), (4.0, 2.2, 4.0))
     bu.c("Bury", Canvas=hud.prompt("Grave", "Dig", bu.path, "Bury", "OnButtonPress"), Audio=sound(sc, "dig"),
@@ -1371,8 +1387,10 @@ def level11():
     zone = trigger(porch, "Threshold", (2, 1.1, 4.6), (2.0, 2.2, 1.4))
     w.add(O("PullTo", pos=(2, 0.9, 8.5)))
     zone.c("StartAnim", target="House/PullTo", Player="Player", Usa=pdoor.ref("Animation"))
-    hall = room(w, "Hall", 0, 4, 20, 12, walls="nsw", wall=(0.35, 0.3, 0.3), gaps={"e": [(8, 1.4, 2.2)], "s": [(2, 1.2, 2.2)]},
+    hall = room(w, "Hall", 0, 4, 20, 12, walls="nwe", wall=(0.35, 0.3, 0.3), gaps={"e": [(8, 1.4, 2.2)]},
                 lamp_color=(0.6, 0.2, 0.2))
+    # South of the hall: the porch's north wall, then the hall's own.
+    wall_x(hall, "WallS", 4 + T / 2, 20 + T / 2, 4, 0, 3.0, (), (0.35, 0.3, 0.3))
     danger = hud.root.add(O("Danger", pos=(960, 540, 0), active=False))
     danger.c("Image", color=[0.5, 0.0, 0.0], alpha=0.25, size=[1920, 1080], label="RUN")
     caught = caught_screen(hud)
@@ -1389,7 +1407,7 @@ def level11():
     md.c("MonsterDestroy", Monster=monster.path, Canvas=danger.path)
     study = room(w, "Study", 20, 4, 26, 12, walls="nse", gaps={"e": [(8, 1.6, 2.2)]}, wall=WALL)
     icon_sk = hud.icon("StrangeKey", "Strange key", (0.7, 0.8, 0.9))
-    cabinet(sc, hud, study, "Desk", (23, 0, 11.6), 0, 4, key_drawer=4, key_handler="OnButtonPressKeyStrange",
+    cabinet(sc, hud, study, "Desk", (23, 0, 11.39), 0, 4, key_drawer=4, key_handler="OnButtonPressKeyStrange",
             key_icon=icon_sk, width=1.4)
     door(sc, hud, study, "StrangeDoor", "LastDoor", (26, 0, 7.2), -90, (25.2, 1.1, 8), (1.6, 2.2, 2.0), width=1.6, swing=100,
          Texts=hud.hint("LastLock", "The last door. Its keyhole is a strange shape."), Shut=wav("locked"),
@@ -1397,7 +1415,8 @@ def level11():
     out = group(w, "Outside")
     # A centimetre below the study floor, so the sill is a step down and not an edge to catch on.
     block(out, "Ground", (35, -0.11, 8), (18, 0.2, 30), GRASS)
-    fence(out, 26, -6, 44, 22, gaps={"w": [(8, 1.6, 2.2)]}, h=2.2)
+    # The study's own walls close the fence's west side where the study stands.
+    fence(out, 26, -6, 44, 22, gaps={"w": [(8, 8.2, 2.2)]}, h=2.2)
     light(out, "Moon", (35, 30, 8), (0.5, 0.55, 0.8), 80, 0.8)
     skip = hud.root.add(O("Skip", active=False))
     backdrop(skip, (1000, 520))
