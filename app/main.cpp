@@ -102,6 +102,25 @@ bool ScenesForScript(const Args& a, bool scenesGiven, const hh::Script& script, 
     return true;
 }
 
+// `house run --scene N --frames F`: the scene's log, in order, then what ran.
+int RunScene(const Args& a, hh::Driver& d) {
+    auto print = [&](FILE* to) {
+        for (const hh::LogLine& l : d.log().Lines())
+            std::fprintf(to, "%s%s\n", l.level == hh::LogLevel::Warning ? "warning: " : "", l.text.c_str());
+    };
+    if (auto err = d.Load(a.scene); !err.empty()) {
+        print(stderr);
+        std::fprintf(stderr, "house run: %s\n", err.c_str());
+        return 1;
+    }
+    d.Frames(a.frames - 1);
+    print(stdout);
+    const size_t lines = d.log().Lines().size();
+    std::printf("scene %d: %d frame(s), %.2f s of game time, %zu log line(s)\n", a.scene, a.frames,
+                d.runtime().time(), lines);
+    return 0;
+}
+
 int Run(const Args& a, bool scenesGiven) {
     if (!a.headless) {
         std::fprintf(stderr, "house run: needs --headless (the window is `house play`)\n");
@@ -132,7 +151,7 @@ int Run(const Args& a, bool scenesGiven) {
     o.dataDir = a.dataDir.empty() ? hh::DataFolder() : a.dataDir;
     o.fps = a.fps;
     o.verbose = a.verbose;
-    o.quiet = false;
+    o.quiet = a.script.empty();  // a scene run prints its log when it is done
     o.render = a.screenshots || a.render;
     o.settings = LoadSettings(scenes);
     if (a.adsReady) o.settings.adSimulatedReady = *a.adsReady;
@@ -154,12 +173,7 @@ int Run(const Args& a, bool scenesGiven) {
         std::printf("%s: %d lines passed\n", a.script.c_str(), r.linesRun);
         return 0;
     }
-    if (auto err = d.Load(a.scene); !err.empty()) {
-        std::fprintf(stderr, "house run: %s\n", err.c_str());
-        return 1;
-    }
-    d.Frames(a.frames - 1);
-    return 0;
+    return RunScene(a, d);
 }
 
 // One capture of scene N's main camera, through its own ScreenShot (or a default one added to it).

@@ -1,4 +1,5 @@
 #include "game/puzzles/fuses.h"
+#include "game/core/scene_indices.h"
 
 #include <string>
 
@@ -61,7 +62,7 @@ void FuseAlert::OnTriggerEnter(hh::Collider& other) {
     (void)other;  // whatever walks in sets it off
     Texts->SetTrigger("Text");
     Destroy(gameObject());
-    if (hh::Scenes::ActiveIndex() == 1) Mecanics::AtticStickReady = true;
+    if (hh::Scenes::ActiveIndex() == kScenes.fuseAlert) Mecanics::AtticStickReady = true;
 }
 
 void FuseAlert::Describe(hh::KindBuilder<FuseAlert>& k) { k.field("Texts", &FuseAlert::Texts); }
