@@ -21,6 +21,7 @@
 #include "app/demo.h"
 #include "app/driver.h"
 #include "app/game_kinds.h"
+#include "app/kinds_doc.h"
 #include "app/play.h"
 #include "app/script.h"
 #include "platform/core/camera.h"
@@ -46,10 +47,14 @@ hh::ProjectSettings LoadSettings(const std::string& scenes) {
     return settings;
 }
 
-int Components() {
+int Components(bool markdown) {
     hh::Registry& r = hh::Registry::Global();
     house::RegisterAllKinds(r);
     house::RegisterDemoKinds(r);
+    if (markdown) {
+        std::fputs(house::KindsMarkdown(r).c_str(), stdout);
+        return 0;
+    }
     for (const hh::KindInfo* k : r.All()) {
         std::printf("%s  (%s)\n", k->name.c_str(), k->family.c_str());
         for (auto& f : k->fields) {
@@ -263,7 +268,7 @@ int main(int argc, char** argv) {
     const bool scenesGiven = !a.scenes.empty();
     if (a.scenes.empty()) a.scenes = "scenes";
     if (!a.dataDir.empty()) hh::SetDataFolderOverride(a.dataDir);
-    if (a.command == "components") return Components();
+    if (a.command == "components") return Components(a.markdown);
     if (a.command == "validate") return Validate(a);
     if (a.command == "run") return Run(a, scenesGiven);
     if (a.command == "shot") return Shot(a);

@@ -1,14 +1,19 @@
 // The builder's documents stay true to the code: the script reference names every command form
-// the parser knows.
+// the parser knows, and the kinds' reference is what the registry says.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/demo.h"
+#include "app/game_kinds.h"
+#include "app/kinds_doc.h"
 #include "app/script.h"
+#include "platform/core/registry.h"
 
 namespace {
 
@@ -86,6 +91,35 @@ TEST(Docs, TheScriptReferenceShowsEveryCommandForm) {
         for (std::string c; std::getline(choices, c, '|');)
             EXPECT_TRUE(spanStartingWith(q.word + " " + c)) << "docs/scripting.md shows no `" << q.word << " " << c << "`";
     }
+}
+
+TEST(Docs, EveryKindSaysWhatItDoes) {
+    hh::Registry& r = hh::Registry::Global();
+    house::RegisterAllKinds(r);
+    house::RegisterDemoKinds(r);
+    for (const hh::KindInfo* k : r.All()) {
+        EXPECT_FALSE(k->about.empty()) << k->name << " is registered without a sentence on what it does";
+        if (k->about.empty()) continue;
+        EXPECT_EQ(k->about.back(), '.') << k->name << ": \"" << k->about << "\" is not one whole sentence";
+    }
+}
+
+TEST(Docs, TheKindsReferenceIsTheRegistrysOwn) {
+    hh::Registry& r = hh::Registry::Global();
+    house::RegisterAllKinds(r);
+    house::RegisterDemoKinds(r);
+    // Compared whole, so any kind, field, handler or sentence changed since the file was written
+    // shows up.
+    EXPECT_TRUE(ReadDoc("kinds.md") == house::KindsMarkdown(r))
+        << "docs/kinds.md is out of date: run `house components --markdown > docs/kinds.md`";
+    // ... and the command that the file says writes it does.
+    const std::string out = ::testing::TempDir() + "/kinds.md";
+    const std::string cmd = HH_BINARY_DIR "/app/house components --markdown >" + out;
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(out);
+    std::ostringstream printed;
+    printed << in.rdbuf();
+    EXPECT_TRUE(printed.str() == house::KindsMarkdown(r)) << "house components --markdown printed something else";
 }
 
 }  // namespace
