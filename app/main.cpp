@@ -190,6 +190,7 @@ int Shot(const Args& a) {
     hh::DriverOptions o;
     o.scenesFolder = a.scenes;
     o.dataDir = a.dataDir.empty() ? hh::DataFolder() : a.dataDir;
+    o.prefsReadOnly = true;  // the scene starts as in play, but a tool never changes the player's saves
     o.quiet = false;
     o.render = true;
     o.settings = LoadSettings(a.scenes);

@@ -84,6 +84,9 @@ void Lamps::OnTriggerStay(hh::Collider& other) {
 void Lamps::OnTriggerExit() { LookAt::Hide(Canvas); }
 
 void Lamps::OnButtonPress() {
+    // Two prompts can be up at once; a second press right after the fifth lamp (before the next
+    // step retires this lamp) must not count a sixth, or the placing spot never accepts.
+    if (Counter >= kLampsToPlace) return;
     int before = Counter;
     Audio->Play();
     if (before <= 0) Image->SetActive(true);
@@ -111,7 +114,7 @@ void PutLamp::OnTriggerStay(hh::Collider& other) { LookAt::Standard(other, visio
 void PutLamp::OnTriggerExit() { LookAt::Hide(Canvas); }
 
 void PutLamp::OnButtonPress() {
-    if (Lamps::Counter != 5) {
+    if (Lamps::Counter != Lamps::kLampsToPlace) {
         Texts->SetTrigger("Text");
         return;
     }
