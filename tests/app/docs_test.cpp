@@ -1,8 +1,10 @@
 // The builder's documents stay true to the code: the script reference names every command form
-// the parser knows, and the kinds' reference is what the registry says.
+// the parser knows, the kinds' reference is what the registry says, and the scene-file example
+// (the README's too) validates and plays.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -10,10 +12,12 @@
 #include <vector>
 
 #include "app/demo.h"
+#include "app/driver.h"
 #include "app/game_kinds.h"
 #include "app/kinds_doc.h"
 #include "app/script.h"
 #include "platform/core/registry.h"
+#include "platform/core/scene_file.h"
 
 namespace {
 
@@ -120,6 +124,69 @@ TEST(Docs, TheKindsReferenceIsTheRegistrysOwn) {
     std::ostringstream printed;
     printed << in.rdbuf();
     EXPECT_TRUE(printed.str() == house::KindsMarkdown(r)) << "house components --markdown printed something else";
+}
+
+// The fenced blocks of a Markdown text whose fence says `lang` ("" for a plain fence).
+std::vector<std::string> Fenced(const std::string& md, const std::string& lang) {
+    std::vector<std::string> blocks;
+    const std::string open = "```" + lang + "\n";
+    size_t i = 0;
+    while ((i = md.find("```", i)) != std::string::npos) {
+        size_t eol = md.find('\n', i);
+        size_t end = md.find("\n```", eol);
+        if (eol == std::string::npos || end == std::string::npos) break;
+        if (md.compare(i, eol + 1 - i, open) == 0) blocks.push_back(md.substr(eol + 1, end - eol));
+        i = md.find('\n', end + 4);
+        if (i == std::string::npos) break;
+    }
+    return blocks;
+}
+
+std::string BlockWith(const std::vector<std::string>& blocks, const std::string& text) {
+    for (auto& b : blocks)
+        if (b.find(text) != std::string::npos) return b;
+    return "";
+}
+
+TEST(Docs, TheSceneFileExampleValidatesAndPlays) {
+    namespace fs = std::filesystem;
+    const std::string doc = ReadDoc("scenes.md");
+    const std::string example = BlockWith(Fenced(doc, "json"), "\"objects\"");
+    const std::string list = BlockWith(Fenced(doc, "json"), "\"scenes\"");
+    const std::string script = BlockWith(Fenced(doc, ""), "# scenes:");
+    ASSERT_FALSE(example.empty()) << "docs/scenes.md has no example scene";
+    ASSERT_FALSE(script.empty()) << "docs/scenes.md has no script playing its example";
+
+    // The README shows the same example, word for word.
+    std::ifstream readme(std::string(HH_SOURCE_DIR) + "/README.md");
+    std::ostringstream readmeText;
+    readmeText << readme.rdbuf();
+    EXPECT_TRUE(BlockWith(Fenced(readmeText.str(), "json"), "\"objects\"") == example)
+        << "the README's scene-file example is not the one of docs/scenes.md";
+
+    std::vector<std::string> files, errors;
+    EXPECT_TRUE(hh::ParseSceneList(list, "docs/scenes.md", &files, &errors)) << (errors.empty() ? "" : errors[0]);
+
+    // A scenes folder of its own: the example, the list, the game's sounds.
+    const fs::path dir = fs::path(::testing::TempDir()) / "scenes_doc";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "00_bedroom.json") << example;
+    std::ofstream(dir / "scenes.json") << "{ \"scenes\": [\"00_bedroom.json\"] }\n";
+    fs::create_directory_symlink(fs::path(HH_SOURCE_DIR) / "scenes" / "sounds", dir / "sounds");
+    hh::Registry& r = hh::Registry::Global();
+    house::RegisterAllKinds(r);
+    for (const std::string& e : hh::ValidateSceneList((dir / "scenes.json").string(), r)) ADD_FAILURE() << e;
+
+    hh::DriverOptions o;
+    o.scenesFolder = dir.string();
+    hh::Driver d(o);
+    house::AttachGame(d);
+    hh::Script parsed;
+    ASSERT_TRUE(hh::ParseScript(script, "docs/scenes.md", &parsed, &errors)) << errors[0];
+    hh::ScriptResult result = hh::RunScript(parsed, d);
+    EXPECT_TRUE(result.ok) << result.failure;
+    EXPECT_GT(result.linesRun, 5);
 }
 
 }  // namespace
