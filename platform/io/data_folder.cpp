@@ -24,7 +24,7 @@ bool IsScreenshotName(std::string_view name) {
 
 // Every file the game writes at the top of its data folder (MatchGlob patterns), and the names
 // whose temporary files (TempNameFor) it may leave there. A new file the game writes goes here.
-constexpr std::string_view kOwnFiles[] = {"prefs.txt", "prefs.txt.damaged-*"};
+constexpr std::string_view kOwnFiles[] = {"prefs.txt", "prefs.txt.damaged-*", "house.log", "house-previous.log"};
 constexpr std::string_view kOwnTempBases[] = {"prefs.txt"};
 
 bool IsOwnTopLevelFile(std::string_view name) {
