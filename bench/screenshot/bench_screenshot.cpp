@@ -244,7 +244,7 @@ BENCHMARK(BM_HeldScreenshotKey)->ArgName("reserved")->Arg(0)->Arg(1)->Iterations
 
 std::vector<uint8_t> g_floorTarget;
 
-void BM_FlipCopyFloor(benchmark::State& state) {
+void BM_CopyFloor(benchmark::State& state) {
     const std::vector<uint8_t>& src = PictureFor(0);
     g_floorTarget.resize(kBytes);
     for (auto _ : state) {
@@ -254,12 +254,12 @@ void BM_FlipCopyFloor(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
 }
-BENCHMARK(BM_FlipCopyFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyFloor)->Unit(benchmark::kMillisecond);
 
 // The same copy, but each one after the writer has just written a capture, as happens to the
 // hand-off below: the file write pushes both buffers out of the caches, so this is the floor
 // under the conditions a real capture meets.
-void BM_FlipCopyFloorAfterWrite(benchmark::State& state) {
+void BM_CopyFloorAfterWrite(benchmark::State& state) {
     const std::vector<uint8_t>& src = PictureFor(0);
     g_floorTarget.resize(kBytes);
     const fs::path dir = TempDir("floor");
@@ -282,7 +282,7 @@ void BM_FlipCopyFloorAfterWrite(benchmark::State& state) {
     }
     fs::remove_all(dir);
 }
-BENCHMARK(BM_FlipCopyFloorAfterWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_CopyFloorAfterWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
 
 enum class Format { Ppm, Raw, Png, Jpeg };
 
@@ -578,12 +578,12 @@ int main(int argc, char** argv) {
 
     std::printf("\nSummary (ratios; absolute times vary between runs and machines)\n");
     if (Find("BM_CaptureHandoff"))
-        std::printf(" main-thread cost per 1080p capture vs the flip-copy floor (memcpy of %zu bytes):\n", kBytes);
+        std::printf(" main-thread cost per 1080p capture vs the copy floor (a plain memcpy, no row flip, of %zu bytes):\n", kBytes);
     const char* names[4] = {"PPM: copy into job buffer + submit", "RAW: copy into job buffer + submit",
                             "PNG: copy + hand-off to the writer", "JPEG: copy + hand-off to the writer"};
     const std::pair<const char*, const char*> floors[] = {
-        {"BM_FlipCopyFloor", "a cache-hot copy in a tight loop"},
-        {"BM_FlipCopyFloorAfterWrite", "the same copy right after a capture was written"}};
+        {"BM_CopyFloor", "a cache-hot copy in a tight loop"},
+        {"BM_CopyFloorAfterWrite", "the same copy right after a capture was written"}};
     for (const auto& [floor, label] : floors) {
         if (!Find(floor)) continue;
         std::printf("  against %s:\n", label);
