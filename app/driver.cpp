@@ -40,6 +40,20 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     stderrWas_ = Log::SetStderr(!options_.quiet);
     if (options_.dataDir.empty()) {
         prefs_ = std::make_unique<Prefs>();
+    } else if (options_.prefsReadOnly) {
+        prefs_ = std::make_unique<Prefs>();
+        const std::string path = JoinPath(options_.dataDir, "prefs.txt");
+        std::string text, error;
+        PrefsMap stored;
+        bool missing = false;
+        if (ReadFile(path, &text, &error, &missing, std::size_t(1) << 20) && ParsePrefs(text, &stored, &error)) {
+            for (const auto& [key, value] : stored) {
+                if (std::holds_alternative<int>(value)) prefs_->SetInt(key, std::get<int>(value));
+                else prefs_->SetFloat(key, std::get<float>(value));
+            }
+        } else if (!missing) {
+            Log::Warning("prefs: " + path + " is not used (" + error + "); it is left as it is");
+        }
     } else {
         std::string err;
         CreateFolders(options_.dataDir, &err);
@@ -91,11 +105,28 @@ GameObject* Driver::player() const {
     return nullptr;
 }
 
-std::string Driver::Teleport(Vec3 p) {
+std::string Driver::Teleport(Vec3 p, bool step) {
     GameObject* pl = player();
     if (!pl) return "no object tagged \"Player\" in the scene";
     pl->SetPosition(p);
-    Frame();
+    if (step) Frame();
+    return "";
+}
+
+std::string Driver::Move(const std::string& path, Vec3 p, float seconds, bool step) {
+    GameObject* o = Find(path);
+    if (!o) return "no live object has the path \"" + path + "\"";
+    int frames = static_cast<int>(std::lround(seconds * options_.fps));
+    Vec3 from = o->position();
+    for (int i = 1; i <= frames; ++i) {
+        // What it walks into may destroy it, or load another scene.
+        if (i > 1 && !(o = Find(path))) return "\"" + path + "\" is gone on the way";
+        o->SetPosition(from + (p - from) * (float(i) / float(frames)));
+        Frame();
+    }
+    if (frames > 0) return "";
+    o->SetPosition(p);
+    if (step) Frame();
     return "";
 }
 
@@ -150,7 +181,7 @@ std::string Driver::Look(float yaw, float pitch) {
     return "";
 }
 
-std::string Driver::Press(const std::string& path) {
+std::string Driver::Press(const std::string& path, bool step) {
     GameObject* o = Find(path);
     if (!o) return "no live object has the path \"" + path + "\"";
     auto* b = o->GetComponent<Button>();
@@ -158,11 +189,11 @@ std::string Driver::Press(const std::string& path) {
     if (!o->activeInHierarchy()) return "the button \"" + path + "\" is not shown";
     if (!b->interactable) return "the button \"" + path + "\" is not interactable";
     runtime_->system<HudSystem>()->QueueClick(b);
-    Frame();
+    if (step) Frame();
     return "";
 }
 
-std::string Driver::Slide(const std::string& path, float value) {
+std::string Driver::Slide(const std::string& path, float value, bool step) {
     GameObject* o = Find(path);
     if (!o) return "no live object has the path \"" + path + "\"";
     auto* s = o->GetComponent<Slider>();
@@ -170,7 +201,7 @@ std::string Driver::Slide(const std::string& path, float value) {
     if (!o->activeInHierarchy()) return "the slider \"" + path + "\" is not shown";
     if (!s->interactable) return "the slider \"" + path + "\" is not interactable";
     runtime_->InvokeRaw([s, value] { s->SetValue(value); });
-    Frame();
+    if (step) Frame();
     return "";
 }
 

@@ -16,6 +16,7 @@ void RegisterAllKinds(hh::Registry& r) {
     RegisterMenuKinds(r);
     RegisterAdKinds(r);
     RegisterScreenshotKinds(r);
+    RegisterEventKinds(r);
 }
 
 void AttachGame(hh::Driver& d) {
@@ -24,6 +25,12 @@ void AttachGame(hh::Driver& d) {
         bool* flag = Mecanics::FindFlag(name);
         if (!flag) return false;
         *value = *flag;
+        return true;
+    };
+    d.flagWriter = [](const std::string& name, bool value) {
+        bool* flag = Mecanics::FindFlag(name);
+        if (!flag) return false;
+        *flag = value;
         return true;
     };
 }

@@ -214,6 +214,8 @@ Prefs::Prefs() = default;
 Prefs::Prefs(std::string filePath) : filePath_(std::move(filePath)) { Load(); }
 
 void Prefs::Load() {
+    // Temp files of writes that a kill or power cut cut off; each one is only ever ours.
+    RemoveStaleTempFiles(ParentFolder(filePath_), std::filesystem::path(filePath_).filename().string());
     std::error_code ec;
     std::uintmax_t size = std::filesystem::file_size(filePath_, ec);
     std::string text, error, why;
@@ -222,7 +224,7 @@ void Prefs::Load() {
     if (!ec && size > kMaxFileBytes) {
         damaged = true;
         why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-    } else if (!ReadFile(filePath_, &text, &error, &missing)) {
+    } else if (!ReadFile(filePath_, &text, &error, &missing, kMaxFileBytes)) {
         if (missing) {
             saveEnabled_ = true;
             return;
