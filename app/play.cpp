@@ -1,6 +1,7 @@
 #include "app/play.h"
 
 #include <SDL.h>
+#include <png.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/ad_overlay.h"
 #include "app/demo.h"
@@ -215,6 +218,30 @@ private:
     bool warned_ = false;
 };
 
+// The icon that window lists and task bars show; without it the game plays on with their default.
+void SetWindowIcon(SDL_Window* window, const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        Log::Warning("the window has no icon: " + path + ": " + image.message);
+        return;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (image.width > 1024 || image.height > 1024 ||
+        !png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        Log::Warning("the window has no icon: " + path + ": " + (image.message[0] ? image.message : "too large"));
+        png_image_free(&image);
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), int(image.width), int(image.height), 32,
+                                                              int(image.width * 4), SDL_PIXELFORMAT_RGBA32);
+    if (surface) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
 }  // namespace
 
 bool HasDisplay() {
@@ -225,6 +252,10 @@ bool HasDisplay() {
         if (const char* s = std::getenv(v); s && *s) return true;
     return false;
 #endif
+}
+
+bool DeveloperAidsWanted(const PlayOptions& play, Prefs& prefs) {
+    return play.dev || prefs.GetInt(kDeveloperAidsKey, 0) == 1;
 }
 
 int Play(const PlayOptions& play, DriverOptions options) {
@@ -270,7 +301,8 @@ int Play(const PlayOptions& play, DriverOptions options) {
         return 0;
     }
 
-    std::unique_ptr<Font> font = Font::Load(Font::DefaultPath(), &error);
+    if (!play.iconFile.empty()) SetWindowIcon(window->window(), play.iconFile);
+    std::unique_ptr<Font> font = Font::Load(play.fontFile.empty() ? Font::DefaultPath() : play.fontFile, &error);
     if (!font) Log::Warning("the HUD shows no text: " + error + " (set HOLLOW_HOUSE_FONT to a .ttf file)");
     std::unique_ptr<HudPainter> painter = HudPainter::Create(font.get(), &error);
     if (!painter) {
@@ -294,6 +326,8 @@ int Play(const PlayOptions& play, DriverOptions options) {
         return 1;
     }
     Runtime& rt = driver->runtime();
+    rt.SetDeveloperAids(DeveloperAidsWanted(play, driver->prefs()));
+    if (rt.developerAids()) Log::Info("developer aids on: U sends the camera to its overview spot");
     rt.AddSystem(std::make_unique<RenderSystem>(window));
     AdOverlay overlay(advertSeconds);
     driver->ads().SetPresenter(&overlay);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "platform/io/prefs.h"
 
 namespace hh {
 
@@ -23,9 +24,17 @@ struct PlayOptions {
     int height = 720;
     bool check = false;       // only see whether a window and a context can be made
     bool dev = false;         // developer aids on (the mouse-look camera's U key), whatever the prefs say
+    std::string fontFile;     // the HUD's font; empty: Font::DefaultPath()
+    std::string iconFile;     // the window's icon, a PNG; empty: none
 };
 
 inline constexpr float kMaxFrameSeconds = 0.1f;
+
+// The prefs key (an int; 1 turns them on) for the developer aids in a player's window, beside --dev.
+inline constexpr const char* kDeveloperAidsKey = "DeveloperAids";
+
+// Whether a window's game has its developer aids on: --dev, or the setting.
+bool DeveloperAidsWanted(const PlayOptions& play, Prefs& prefs);
 
 // True when a display to open a window on seems to be there (X11 or Wayland, or a platform
 // whose SDL needs none).
