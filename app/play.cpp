@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ad_overlay.h"
+#include "app/cli.h"
 #include "app/demo.h"
 #include "app/game_kinds.h"
 #include "app/window_actions.h"
@@ -20,6 +22,7 @@
 #include "platform/input/sdl_input.h"
 #include "platform/io/files.h"
 #include "platform/io/log.h"
+#include "platform/io/log_file.h"
 #include "platform/io/prefs.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/font.h"
@@ -254,11 +257,33 @@ bool HasDisplay() {
 #endif
 }
 
+std::string RunHeader() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    char when[32] = "?";
+    if (gmtime_r(&now, &utc)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    return std::string("Hollow House ") + GameVersion() + ", started " + when;
+}
+
 bool DeveloperAidsWanted(const PlayOptions& play, Prefs& prefs) {
     return play.dev || prefs.GetInt(kDeveloperAidsKey, 0) == 1;
 }
 
 int Play(const PlayOptions& play, DriverOptions options) {
+    // This run's log in the data folder, for a player to send along with a report. A check
+    // leaves the last real run's log alone.
+    std::unique_ptr<LogFile> logFile;
+    if (!play.check && !options.dataDir.empty()) {
+        std::string why;
+        logFile = LogFile::Open(JoinPath(options.dataDir, kLogFileName), JoinPath(options.dataDir, kPreviousLogFileName),
+                                RunHeader(), &why);
+        if (!logFile) Log::Warning("this run has no log file: " + why);
+    }
+    // What goes to stderr outside the log goes into the file too.
+    auto fail = [&](const std::string& text) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        if (logFile) logFile->Write(LogLevel::Warning, text);
+    };
     // A finger is a pointer of its own; SDL's copies of it as mouse events (and back) would
     // double every press.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -273,14 +298,13 @@ int Play(const PlayOptions& play, DriverOptions options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         const char* x = std::getenv("DISPLAY");
         std::string where = x && *x ? std::string(" on DISPLAY=") + x : HasDisplay() ? "" : " (no DISPLAY is set)";
-        std::fprintf(stderr, "house play: cannot open a window%s: %s\n", where.c_str(), SDL_GetError());
+        fail("house play: cannot open a window" + where + ": " + SDL_GetError());
         return 1;
     }
     // SDL falls back to drivers that show nothing; only someone who asks for one gets it.
     const std::string videoDriver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!driverChosen && (videoDriver == "offscreen" || videoDriver == "dummy")) {
-        std::fprintf(stderr, "house play: no display to open a window on (only SDL's %s driver answered)\n",
-                     videoDriver.c_str());
+        fail("house play: no display to open a window on (only SDL's " + videoDriver + " driver answered)");
         SDL_Quit();
         return 1;
     }
@@ -290,7 +314,7 @@ int Play(const PlayOptions& play, DriverOptions options) {
     if (!play.fullscreenGiven && !play.check) windowed.fullscreen = StoredFullscreen(options);
     std::shared_ptr<GameWindow> window = GameWindow::Create(windowed, play.check, &error);
     if (!window) {
-        std::fprintf(stderr, "house play: %s\n", error.c_str());
+        fail("house play: " + error);
         SDL_Quit();
         return 1;
     }
@@ -306,7 +330,7 @@ int Play(const PlayOptions& play, DriverOptions options) {
     if (!font) Log::Warning("the HUD shows no text: " + error + " (set HOLLOW_HOUSE_FONT to a .ttf file)");
     std::unique_ptr<HudPainter> painter = HudPainter::Create(font.get(), &error);
     if (!painter) {
-        std::fprintf(stderr, "house play: %s\n", error.c_str());
+        fail("house play: " + error);
         window.reset();
         SDL_Quit();
         return 1;
@@ -318,7 +342,7 @@ int Play(const PlayOptions& play, DriverOptions options) {
     house::RegisterDemoKinds(Registry::Global());
     auto driver = std::make_unique<Driver>(options);
     house::AttachGame(*driver);
-    for (auto& e : driver->sceneListErrors()) std::fprintf(stderr, "%s\n", e.c_str());
+    for (auto& e : driver->sceneListErrors()) fail(e);
     if (!driver->sceneListErrors().empty()) {
         driver.reset();
         window.reset();
@@ -414,6 +438,7 @@ int Play(const PlayOptions& play, DriverOptions options) {
     driver.reset();  // the runtime's systems hold GL objects of the window's context
     window.reset();
     SDL_Quit();
+    Log::Info("the window was closed");
     return 0;
 }
 

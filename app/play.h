@@ -33,6 +33,13 @@ inline constexpr float kMaxFrameSeconds = 0.1f;
 // The prefs key (an int; 1 turns them on) for the developer aids in a player's window, beside --dev.
 inline constexpr const char* kDeveloperAidsKey = "DeveloperAids";
 
+// The window's log in the data folder: this run's, and the one before.
+inline constexpr const char* kLogFileName = "house.log";
+inline constexpr const char* kPreviousLogFileName = "house-previous.log";
+
+// The log file's first line: the version and when the run began.
+std::string RunHeader();
+
 // Whether a window's game has its developer aids on: --dev, or the setting.
 bool DeveloperAidsWanted(const PlayOptions& play, Prefs& prefs);
 

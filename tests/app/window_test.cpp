@@ -327,8 +327,23 @@ TEST_F(WindowTest, FromTheMainMenuToTheBedroomDoorsPrompt) {
     EXPECT_TRUE(LooksLikeButton(Look(paused, 960, 740, 420, 90))) << "losing focus did not pause; see " << dir_;
     other.Stop();
 
+    // The window shows the game's icon (drawn at build time, found beside the executable).
+    if (OnPath("xprop")) {
+        const std::string icon = dir_ + "/icon.txt";
+        std::system(("DISPLAY=" + display_ + " xprop -id \"$(DISPLAY=" + display_ +
+                     " xdotool search --name '^Hollow House$' | head -1)\" _NET_WM_ICON >" + icon + " 2>&1")
+                        .c_str());
+        EXPECT_NE(ReadFile(icon).find("Icon (64 x 64)"), std::string::npos) << ReadFile(icon);
+    }
+
     EXPECT_TRUE(game_->Running()) << ReadFile(dir_ + "/house.log");
     EXPECT_EQ(game_->Stop(), 0) << "closing the window ends the game cleanly: " << ReadFile(dir_ + "/house.log");
+
+    // The run's log is in the data folder, from the version line to the close.
+    const std::string log = ReadFile(dir_ + "/data/house.log");
+    EXPECT_EQ(log.rfind("Hollow House ", 0), 0u) << log;
+    EXPECT_NE(log.find("] window: 1280 x 720"), std::string::npos) << log;
+    EXPECT_NE(log.find("] the window was closed\n"), std::string::npos) << log;
 }
 
 TEST_F(WindowTest, CapturedMouseTurnsTheBodyAndKeysWorkByPositionOnAFrenchLayout) {
@@ -337,8 +352,9 @@ TEST_F(WindowTest, CapturedMouseTurnsTheBodyAndKeysWorkByPositionOnAFrenchLayout
     ASSERT_EQ(std::system(("setxkbmap -display " + display_ + " fr").c_str()), 0);
     StartGame();
     StartNewGame();
-    // Playing: the mouse is captured for looking.
-    auto until = Clock::now() + std::chrono::seconds(5);
+    // Playing: the mouse is captured for looking. (The waits are long for a loaded machine, where
+    // a frame and a screenshot take a while; they end as soon as what they wait for shows.)
+    auto until = Clock::now() + std::chrono::seconds(15);
     while (Clock::now() < until && !LogSays("mouse: captured")) Sleep(0.1);
     ASSERT_TRUE(LogSays("mouse: captured")) << ReadFile(dir_ + "/house.log");
 
@@ -358,19 +374,19 @@ TEST_F(WindowTest, CapturedMouseTurnsTheBodyAndKeysWorkByPositionOnAFrenchLayout
     X("keyup z");
     Sleep(0.2);
     turn(-380);  // 57 degrees back: the 2 m look ray meets the door leaf
-    Shot door = WaitFor("door", 5, [&](const Shot& s) { return PromptShown(s); });
+    Shot door = WaitFor("door", 15, [&](const Shot& s) { return PromptShown(s); });
     ASSERT_TRUE(PromptShown(door)) << "the door's prompt did not show; see " << dir_;
 
     // F presses the prompt: the door is locked, the hint says so.
     X("key f");
-    Shot hint = WaitFor("hint", 5, [&](const Shot& s) { return HintShown(s); });
+    Shot hint = WaitFor("hint", 15, [&](const Shot& s) { return HintShown(s); });
     EXPECT_TRUE(HintShown(hint)) << "F did not press the prompt; see " << dir_;
 
     // Esc pauses and gives the cursor back; Esc again resumes and takes it again.
     X("key Escape");
-    Shot paused = WaitFor("paused", 5, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 740, 420, 90)); });
+    Shot paused = WaitFor("paused", 15, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 740, 420, 90)); });
     EXPECT_TRUE(LooksLikeButton(Look(paused, 960, 740, 420, 90))) << "Esc did not pause; see " << dir_;
-    until = Clock::now() + std::chrono::seconds(5);
+    until = Clock::now() + std::chrono::seconds(15);
     while (Clock::now() < until && !LogSays("mouse: released")) Sleep(0.1);
     EXPECT_TRUE(LogSays("mouse: released")) << ReadFile(dir_ + "/house.log");
 
