@@ -150,6 +150,10 @@ void FirstPersonController::Walk() {
     }
 }
 
-void RegisterControlKinds(Registry& registry) { registry.Add<FirstPersonController>("platform/controls"); }
+void RegisterControlKinds(Registry& registry) {
+    registry.Add<FirstPersonController>(
+        "platform/controls",
+        "Moves the player by the movement axes at its walk or run speed and turns body and camera by the look input.");
+}
 
 }  // namespace hh

@@ -53,10 +53,15 @@ void Flashlight::Update() {
 }
 
 void RegisterRenderKinds(Registry& r) {
-    r.Add<MeshRenderer>("platform/render");
-    r.Add<Light>("platform/render");
-    r.Add<PointLight>("platform/render");
-    r.Add<Flashlight>("platform/render");
+    r.Add<MeshRenderer>("platform/render",
+                        "The look of its object: one lit or glowing primitive (box, sphere, capsule, plane) with a "
+                        "colour or material.");
+    r.Add<Light>("platform/render", "A point light at its object's world position.");
+    r.Add<PointLight>("platform/render",
+                      "A point light at its object's world position, under the name the scene generator writes.");
+    r.Add<Flashlight>("platform/render",
+                      "A spot light carried by the camera, toggled by a key or a bound button; with it on, the camera "
+                      "gets no other light of its own.");
 }
 
 namespace render {
