@@ -176,25 +176,34 @@ public:
     }
     int X(const std::string& args) { return std::system(("DISPLAY=" + display_ + " xdotool " + args).c_str()); }
 
-    Shot Take(const std::string& name) {
+    // One screenshot, and a PNG beside it for whoever looks into a failure when `png`.
+    Shot Take(const std::string& name, bool png = true) {
         Shot s;
         const std::string raw = dir_ + "/" + name + ".rgb";
         if (std::system(("DISPLAY=" + display_ + " import -window root -depth 8 rgb:" + raw).c_str()) != 0) return s;
         std::ifstream in(raw, std::ios::binary);
         s.rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        // A PNG beside it for whoever looks into a failure.
-        std::system(("DISPLAY=" + display_ + " import -window root " + dir_ + "/" + name + ".png").c_str());
+        if (png) WritePng(name, s);
         return s;
+    }
+    // The shot as a PNG (from its own pixels, so it shows exactly what was judged).
+    void WritePng(const std::string& name, const Shot& s) {
+        if (!s.ok()) return;
+        std::system(("/usr/bin/convert -size " + std::to_string(kW) + "x" + std::to_string(kH) + " -depth 8 rgb:" + dir_ + "/" +
+                     name + ".rgb " + dir_ + "/" + name + ".png")
+                        .c_str());
     }
     // Polls screenshots until `ok` holds or `seconds` pass; the last shot.
     Shot WaitFor(const std::string& name, double seconds, const std::function<bool(const Shot&)>& ok) {
         auto until = Clock::now() + std::chrono::duration<double>(seconds);
         Shot s;
+        // Quick polls (no PNG each time): on a loaded machine a short-lived hint must not slip by.
         do {
-            s = Take(name);
-            if (s.ok() && ok(s)) return s;
-            Sleep(0.2);
+            s = Take(name, false);
+            if (s.ok() && ok(s)) break;
+            Sleep(0.1);
         } while (Clock::now() < until && game_->Running());
+        WritePng(name, s);
         return s;
     }
 
@@ -378,7 +387,9 @@ TEST_F(WindowTest, CapturedMouseTurnsTheBodyAndKeysWorkByPositionOnAFrenchLayout
     ASSERT_TRUE(PromptShown(door)) << "the door's prompt did not show; see " << dir_;
 
     // F presses the prompt: the door is locked, the hint says so.
-    X("key f");
+    X("keydown f");
+    Sleep(0.3);
+    X("keyup f");
     Shot hint = WaitFor("hint", 15, [&](const Shot& s) { return HintShown(s); });
     EXPECT_TRUE(HintShown(hint)) << "F did not press the prompt; see " << dir_;
 
