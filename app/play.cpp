@@ -1,7 +1,9 @@
 #include "app/play.h"
 
 #include <SDL.h>
+#if HH_WINDOW_ICON
 #include <png.h>
+#endif
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -223,6 +225,10 @@ private:
 
 // The icon that window lists and task bars show; without it the game plays on with their default.
 void SetWindowIcon(SDL_Window* window, const std::string& path) {
+#if !HH_WINDOW_ICON
+    (void)window;
+    (void)path;
+#else
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
@@ -243,6 +249,7 @@ void SetWindowIcon(SDL_Window* window, const std::string& path) {
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
     }
+#endif
 }
 
 }  // namespace
