@@ -1236,7 +1236,8 @@ def level8():
         P.solid(bust, (0, 0.7, 0), (0.45, 1.4, 0.45))
     P.rug(gal, "Runner", (6.0, 0, 3.0), (9.0, 1.2), (0.3, 0.05, 0.05))
     for i, x in enumerate((3.0, 9.0)):
-        P.hanging_lamp(gal, "Lamp%d" % i, (x, 2.4, 3.0), GLOW, 6.5, 0.75, flicker=0.1 * i)
+        P.hanging_lamp(gal, "Lamp%d" % i, (x, 2.4, 3.5), GLOW, 7.0, 1.0, flicker=0.1 * i)
+    P.picture(gal, "PictureN", (10.9, 1.7, 5.9), size=(0.8, 1.0), color=(0.35, 0.3, 0.22), frame=BRASS)
     icon_key = hud.icon("OfficeKey", "Office key")
     sc.icon_paint = hud.icon("Painting", "Painting", (0.4, 0.3, 0.5))
     cabinet(sc, hud, gal, "MapCabinet", (2, 0, 5.39), 0, 8, key_drawer=6, key_icon=icon_key, width=1.4)
@@ -1304,6 +1305,13 @@ expect scene 9
 
 
 
+def night_sky(sc, color=(0.08, 0.09, 0.15)):
+    """Outdoors the clear colour is the sky (and what the fog fades into): a moonlit blue, not black."""
+    player = next(o for o in sc.objects if o.name == "Player")
+    cam = next(c for c in player.children if c.name == "Camera")
+    next(c for c in cam.comps if c["type"] == "Camera")["background"] = r3(color)
+
+
 def fence(parent, x0, z0, x1, z1, gaps=None, h=1.6, sides="nsew"):
     """A yard's fence: the sides of a room without floor, ceiling or lamp, corners filled once."""
     gaps = gaps or {}
@@ -1331,6 +1339,7 @@ def level9():
                   "shovel; the gardener's gate lets the one who tends the graves through")
     hud = gameplay(sc, spawn=(15, 0.9, 2), yaw=0)
     title_card(hud, sc.title, "Light the shrine, then give the body a grave.")
+    night_sky(sc)
     w = sc.add(O("Garden"))
     block(w, "Ground", (15, -0.1, 15), (60, 0.2, 60), GRASS, mat="grass", uv=2.0)
     garden = group(w, "Yard")
@@ -1492,7 +1501,9 @@ def level10():
     title_card(hud, sc.title, "Open the crypt, then the vault beyond it.")
     w = sc.add(O("House"))
     ch = room(w, "Chapel", 0, 0, 10, 10, h=4, gaps={"e": [(5, 1.2, 2.2)]}, wall=STONE, floor=STONE,
-              lamp_color=(0.9, 0.6, 0.35), mats=("stone", "stone", "plaster"), lamp_intensity=1.1, lamp_range=11)
+              lamp_color=(0.9, 0.6, 0.35), mats=("stone", "stone", "plaster"), lamp_intensity=1.4, lamp_range=12)
+    for i, (x, z) in enumerate(((5.0, 2.5), (5.0, 7.0))):
+        P.hanging_lamp(ch, "Chandelier%d" % i, (x, 3.0, z), (1.0, 0.75, 0.45), 7.5, 0.9, drop=0.8, flicker=0.2)
     # Pews facing the altar in the north.
     for i in range(3):
         P.pew(ch, "Pew%d" % i, (3, 0, 3 + 2 * i), yaw=180)
