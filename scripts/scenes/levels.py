@@ -9,6 +9,7 @@ import math
 import props as P
 from house import (T, O, Scene, Hud, block, group, light, trigger, room, wall_x, wall_z, door_leaf, door, pickup,
                    cabinet, sound, wav, clip, key, mesh, gameplay, caught_screen, title_card, panel_button, panel_text,
+                   pc_options, MIXER,
                    backdrop, r3, suffix,
                    WALL, WALL2, FLOOR, TILE, STONE, CEIL, WOOD, DARKWOOD, METAL, RUST, BRASS, RED, GRASS, EARTH,
                    CLOTH, WHITE, GLOW)
@@ -54,7 +55,7 @@ def main_menu():
     light(view, "Moon", (-8, 14, -6), (0.5, 0.55, 0.8), 40, 0.7)
 
     game = sc.add(O("Game"))
-    game.c("AudioMixer")
+    game.c("AudioMixer", parameters=MIXER)
     game.c("AudioSource", clip=wav("menu"))
     game.c("MENU", Wheel="HUD/Menu/Wheel#Animation", Wheel2="HUD/Menu/Wheel2#Animation", Menu="HUD/Menu",
            Options="HUD/OptionsPanel", Controls="HUD/ControlsPanel", NewGame="HUD/Menu/NewGame",
@@ -73,6 +74,7 @@ def main_menu():
     panel_button(menu, "Continue", "Continue", (960, 640), "Game", "MENU", "OnButtonPressNew")
     panel_button(menu, "OptionsButton", "Options", (960, 530), "Game", "MENU", "OnButtonPressOptions")
     panel_button(menu, "Restart", "Restart", (960, 420), "Game", "MENU", "OnButtonPressRestart")
+    panel_button(menu, "Quit", "Quit", (960, 90), "Game", "PcOptions", "QuitButton")
     panel_text(menu, "SelectLabel", "Jump to a level", (960, 300), font=32)
     for i, (n, label) in enumerate([(8, "Gallery"), (9, "Garden"), (10, "Chapel"), (11, "The way out")]):
         panel_button(menu, "Level%d" % n, "%d  %s" % (n, label), (510 + 300 * i, 210), "Game", "MENU",
@@ -94,8 +96,10 @@ def main_menu():
                                                        onValueChanged=["Game", "Options", "SetRender"])
     panel_button(opts, "Low", "Low quality", (800, 480), "Game", "Options", "LowButton", size=(280, 90))
     panel_button(opts, "High", "High quality", (1120, 480), "Game", "Options", "HighButton", size=(280, 90))
-    panel_button(opts, "Controls", "Controls", (960, 360), "Game", "MENU", "OnButtonPressControls")
+    panel_button(opts, "Controls", "Controls", (770, 360), "Game", "MENU", "OnButtonPressControls", size=(360, 90))
+    panel_button(opts, "More", "More options", (1150, 360), "Game", "PcOptions", "OpenButton", size=(360, 90))
     panel_button(opts, "Back", "Back", (960, 240), "Game", "MENU", "OnButtonPressBack")
+    pc_options(game, hud, "HUD/OptionsPanel", quit="HUD/Menu/Quit")
 
     ctl = hud.add(O("ControlsPanel", active=False))
     backdrop(ctl, (1300, 760))
@@ -104,7 +108,8 @@ def main_menu():
             "Left thumb: the stick walks. Right thumb: drag to look around.",
             "Run gives a short burst of speed. Crouch to fit through low gaps.",
             "Look at things up close: a button appears when you can use them.",
-            "On a keyboard: W A S D walk, hold the right mouse button to look."]):
+            "Keyboard: W A S D walk, the mouse looks, F or a click uses, Shift runs, C crouches.",
+            "Gamepad: left stick walks, right stick looks, A uses, X runs, B crouches."]):
         panel_text(ctl, "Line%d" % i, line, (960, 740 - 90 * i), size=(1250, 60), font=32)
     panel_button(ctl, "Back", "Back", (960, 280), "Game", "MENU", "OnButtonPressControlsBack")
     return sc
