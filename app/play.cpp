@@ -80,7 +80,16 @@ public:
             SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, c.samples > 0 ? 1 : 0);
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, c.samples);
-            w->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+            // Full screen takes the desktop's size from the start: without a window manager (a
+            // virtual display) the window would keep the windowed size's place and hang off screen.
+            int width = o.width, height = o.height;
+            SDL_DisplayMode desktop;
+            if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP &&
+                SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+                width = desktop.w;
+                height = desktop.h;
+            }
+            w->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
             if (!w->window_) {
                 last = std::string("no window: ") + SDL_GetError();
                 continue;
