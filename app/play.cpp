@@ -25,6 +25,7 @@
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/log_file.h"
+#include "platform/io/prefs.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/font.h"
 #include "platform/ui/hud_draw.h"
@@ -44,11 +45,13 @@ struct GlConfig {
     int samples;  // multisampling of the window's framebuffer; 0 = none
 };
 
-// Tried in order until one gives a window, a context and a renderer.
+// Tried in order until one gives a window, a context and a renderer. No multisampling: the
+// renderer smooths edges itself at high quality, for a fraction of what multisampling costs a
+// software rasteriser (it multiplies every pixel's depth and colour work, at both levels).
 #if defined(__ANDROID__) || defined(__IPHONEOS__)
-constexpr GlConfig kConfigs[] = {{true, 3, 0, 4}, {true, 3, 0, 0}};
+constexpr GlConfig kConfigs[] = {{true, 3, 0, 0}};
 #else
-constexpr GlConfig kConfigs[] = {{false, 3, 3, 4}, {false, 3, 3, 0}, {true, 3, 0, 0}};
+constexpr GlConfig kConfigs[] = {{false, 3, 3, 0}, {true, 3, 0, 0}};
 #endif
 
 // The window, its GL context and everything made with that context. The render system reaches
@@ -179,6 +182,49 @@ bool PressPosition(const SDL_Event& e, int windowW, int windowH, float* x, float
     return false;
 }
 
+// The full-screen choice stored in the prefs, read before the game's own store opens.
+// Only read here: the game's store opens the file later and deals with any damage.
+bool StoredFullscreen(const DriverOptions& options) {
+    if (options.dataDir.empty()) return false;
+    std::string text, error;
+    PrefsMap prefs;
+    if (!ReadFile(JoinPath(options.dataDir, "prefs.txt"), &text, &error) || !ParsePrefs(text, &prefs, &error))
+        return false;
+    auto it = prefs.find("Fullscreen");
+    return it != prefs.end() && std::holds_alternative<int>(it->second) && std::get<int>(it->second) == 1;
+}
+
+// The captured mouse: on while the player plays (a scene with a player, not paused, no panel or
+// advert up, the window focused), off on menus and panels so the cursor can point at them. Esc
+// and focus loss give the cursor back at once; it is taken again when play resumes or the
+// player clicks into the game. The player may turn it off in the options ("MouseCapture").
+class MouseCapture {
+public:
+    void Update(SDL_Window* window, SdlInput& input, Runtime& rt, const InputSignals& signals, bool overlay) {
+        if (signals.pause || signals.focusLost) released_ = true;
+        const bool focused = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+        const bool playing = focused && !overlay && WantsCapturedMouse(rt) && rt.prefs().GetInt("MouseCapture", 1) == 1;
+        if (playing && !wasPlaying_) released_ = false;  // play resumed
+        if (playing && released_ && signals.clicked) released_ = false;
+        wasPlaying_ = playing;
+        const bool on = playing && !released_;
+        if (on == input.mouseCaptured()) return;
+        if (on && SDL_SetRelativeMouseMode(SDL_TRUE) != 0) {
+            if (!warned_) Log::Info(std::string("the mouse cannot be captured here: ") + SDL_GetError());
+            warned_ = true;
+            return;
+        }
+        if (!on) SDL_SetRelativeMouseMode(SDL_FALSE);
+        input.SetMouseCaptured(on, rt.input());
+        Log::Info(on ? "mouse: captured for looking" : "mouse: released");
+    }
+
+private:
+    bool released_ = false;
+    bool wasPlaying_ = false;
+    bool warned_ = false;
+};
+
 // The icon that window lists and task bars show; without it the game plays on with their default.
 void SetWindowIcon(SDL_Window* window, const std::string& path) {
 #if !HH_WINDOW_ICON
@@ -272,7 +318,10 @@ int Play(const PlayOptions& play, DriverOptions options) {
         return 1;
     }
     std::string error;
-    std::shared_ptr<GameWindow> window = GameWindow::Create(play, play.check, &error);
+    // Full screen as the player left it, unless the command line says.
+    PlayOptions windowed = play;
+    if (!play.fullscreenGiven && !play.check) windowed.fullscreen = StoredFullscreen(options);
+    std::shared_ptr<GameWindow> window = GameWindow::Create(windowed, play.check, &error);
     if (!window) {
         fail("house play: " + error);
         SDL_Quit();
@@ -341,6 +390,14 @@ int Play(const PlayOptions& play, DriverOptions options) {
     };
 
     SdlInput input;
+    // Pads are a nice-to-have: without the subsystem the game plays on with mouse and keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) input.OpenControllers();
+    else Log::Info(std::string("no gamepads: ") + SDL_GetError());
+    rt.SetCanQuit(true);
+    // The options store the choice; the window follows when it changes (the command line's
+    // --windowed or --fullscreen holds until then).
+    int fullscreenChoice = driver->prefs().GetInt("Fullscreen", 0);
+    MouseCapture capture;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     for (;;) {
@@ -358,12 +415,17 @@ int Play(const PlayOptions& play, DriverOptions options) {
             }
             input.Handle(e, rt.input(), space, &signals);
         }
-        if (signals.quit) break;
+        if (signals.quit || rt.quitRequested()) break;
         if (signals.focusLost) {
             input.ReleaseAll(rt.input());
             PauseForFocusLoss(rt);
         }
         if (signals.pause) PressPauseButton(rt);
+        capture.Update(window->window(), input, rt, signals, overlay.active());
+        if (int now = driver->prefs().GetInt("Fullscreen", 0); now != fullscreenChoice) {
+            fullscreenChoice = now;
+            SDL_SetWindowFullscreen(window->window(), now == 1 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = std::clamp(float(double(now - last) / double(frequency)), 0.0f, kMaxFrameSeconds);
@@ -377,6 +439,8 @@ int Play(const PlayOptions& play, DriverOptions options) {
         if (spent < kMinFrameSeconds) SDL_Delay(Uint32((kMinFrameSeconds - spent) * 1000));
     }
 
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    input.CloseControllers();
     driver->ads().SetPresenter(nullptr);
     overlay.Abandon();
     window->drawHud = nullptr;

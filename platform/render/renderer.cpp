@@ -151,9 +151,9 @@ void main() {
 // their own, and an unlit headlight or flashlight is black with an inverse squared range of 0.
 // Ranges arrive as 1/range^2 so a light needs one inverse square root and no division.
 //
-// The headlight and the flashlight both sit at the eye, so they share its distance and angle:
-// the flashlight's cone costs a dot product and a clamp on top. Its edge ramps linearly in the
-// cosine and is squared, soft enough without a smoothstep.
+// The headlight and the flashlight both sit at the eye, so they are one light there: the
+// flashlight while it is on, else the headlight as a cone that takes in everything. The cone's
+// edge ramps linearly in the cosine and is squared, soft enough without a smoothstep.
 constexpr const char* kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -169,12 +169,10 @@ uniform vec3 uVignette;  // strength, 1 / width, 1 / height
 #if !EMISSIVE
 uniform vec3 uAmbient;
 uniform vec3 uGlow;
-uniform vec3 uHeadlightColor;
-uniform float uHeadlightInvRange2;
-uniform vec3 uSpotColor;
-uniform vec3 uSpotDir;
-uniform float uSpotInvRange2;
-uniform vec2 uSpotCone;  // cosine at the edge, 1 / (cosine fully lit - cosine at the edge)
+uniform vec3 uEyeColor;
+uniform float uEyeInvRange2;
+uniform vec3 uEyeDir;
+uniform vec2 uEyeCone;  // cosine at the edge, 1 / (cosine fully lit - cosine at the edge)
 #endif
 #if VERTEX_LIGHTS && LIGHT_COUNT > 0
 in vec3 vLamps;
@@ -199,10 +197,8 @@ void main() {
 #else
     vec3 n = gl_FrontFacing ? vNormal : -vNormal;
     float facing = max(dot(n, toCamera), 0.0) * invCameraD;
-    float cone = clamp((-dot(toCamera, uSpotDir) * invCameraD - uSpotCone.x) * uSpotCone.y, 0.0, 1.0);
-    vec3 light = uAmbient + uGlow +
-                 facing * (uHeadlightColor * Falloff(cameraD2, uHeadlightInvRange2) +
-                           uSpotColor * (cone * cone * Falloff(cameraD2, uSpotInvRange2)));
+    float cone = clamp((-dot(toCamera, uEyeDir) * invCameraD - uEyeCone.x) * uEyeCone.y, 0.0, 1.0);
+    vec3 light = uAmbient + uGlow + uEyeColor * (facing * cone * cone * Falloff(cameraD2, uEyeInvRange2));
 #if VERTEX_LIGHTS && LIGHT_COUNT > 0
     light += vLamps;
 #elif LIGHT_COUNT > 0
@@ -352,8 +348,8 @@ RenderSettings Clamped(RenderSettings s) {
 
 QualityLevel QualityFor(int level) {
     static constexpr QualityLevel kLevels[kQualityLevelCount] = {
-        {"Low", 0, 2, false, false},
-        {"High", 0, 4, true, false},
+        {"Low", 0, 2, false, false, false},
+        {"High", 0, 4, true, false, true},
     };
     return kLevels[std::clamp(level, 0, kQualityLevelCount - 1)];
 }
@@ -515,8 +511,7 @@ bool ReadFramebufferRgb(int width, int height, std::vector<uint8_t>& out, std::v
 struct LitProgram {
     GLuint program = 0;
     GLint model = -1, viewProj = -1, normalMatrix = -1, invUvScale = -1, color = -1, ambient = -1, glow = -1,
-          cameraPos = -1, headlightColor = -1, headlightInvRange2 = -1, spotColor = -1, spotDir = -1,
-          spotInvRange2 = -1, spotCone = -1, lightPos = -1, lightColor = -1, lightInvRange2 = -1, fogColor = -1,
+          cameraPos = -1, eyeColor = -1, eyeInvRange2 = -1, eyeDir = -1, eyeCone = -1, lightPos = -1, lightColor = -1, lightInvRange2 = -1, fogColor = -1,
           invFogDistance = -1, vignette = -1, material = -1;
     bool emissive = false;
     uint64_t frameSet = 0;  // the frame whose shared uniforms it holds
@@ -572,6 +567,7 @@ struct Renderer::Impl {
     // One 2D texture per Material (not an array: the software rasteriser samples plain 2D
     // textures of 8-bit RGBA on a fast path that arrays miss, at a third of the cost).
     std::array<GLuint, kMaterialCount> materials{};
+    std::array<GLuint, 2> samplers{};                   // materials' filtering: nearest, filtered
     // The scene's own colour texture and depth, used when a last pass follows.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
@@ -593,6 +589,7 @@ struct Renderer::Impl {
         for (PostProgram& p : post) glDeleteProgram(p.program);
         glDeleteProgram(lineProgram);
         glDeleteTextures(kMaterialCount, materials.data());
+        glDeleteSamplers(2, samplers.data());
         ReleaseScene();
     }
 
@@ -657,12 +654,10 @@ struct Renderer::Impl {
         p.ambient = loc("uAmbient");
         p.glow = loc("uGlow");
         p.cameraPos = loc("uCameraPos");
-        p.headlightColor = loc("uHeadlightColor");
-        p.headlightInvRange2 = loc("uHeadlightInvRange2");
-        p.spotColor = loc("uSpotColor");
-        p.spotDir = loc("uSpotDir");
-        p.spotInvRange2 = loc("uSpotInvRange2");
-        p.spotCone = loc("uSpotCone");
+        p.eyeColor = loc("uEyeColor");
+        p.eyeInvRange2 = loc("uEyeInvRange2");
+        p.eyeDir = loc("uEyeDir");
+        p.eyeCone = loc("uEyeCone");
         p.lightPos = loc("uLightPos");
         p.lightColor = loc("uLightColor");
         p.lightInvRange2 = loc("uLightInvRange2");
@@ -773,11 +768,20 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
         glBindTexture(GL_TEXTURE_2D, im.materials[size_t(m)]);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kMaterialTextureSize, kMaterialTextureSize, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, MaterialTexels().data() + layerBytes * size_t(m));
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    // How the materials are filtered is the quality level's choice (a sampler each): mipmaps
+    // always, so distant patterns do not shimmer; within a mip level, nearest texels at low
+    // quality (on the software rasteriser filtering costs about a fifth of the frame) and
+    // filtered ones at high quality. The nearest mip level either way: blending two levels costs
+    // as much again and looks the same in these dim rooms.
+    glGenSamplers(2, im.samplers.data());
+    for (int q = 0; q < 2; ++q) {
+        const GLuint sm = im.samplers[size_t(q)];
+        glSamplerParameteri(sm, GL_TEXTURE_MIN_FILTER, q ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
+        glSamplerParameteri(sm, GL_TEXTURE_MAG_FILTER, q ? GL_LINEAR : GL_NEAREST);
+        glSamplerParameteri(sm, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(sm, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTex));
 
@@ -887,14 +891,19 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         glUniform3f(p.vignette, vignette, 1.0f / float(sceneW), 1.0f / float(sceneH));
         if (p.emissive) return;
         glUniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
-        const Color head = headlightOn ? frame.headlight : Color{0, 0, 0};
-        glUniform3f(p.headlightColor, head.r, head.g, head.b);
-        glUniform1f(p.headlightInvRange2, headlightOn ? 1.0f / (frame.headlightRange * frame.headlightRange) : 0.0f);
-        const float k = spotOn ? spot.intensity : 0.0f;
-        glUniform3f(p.spotColor, spot.color.r * k, spot.color.g * k, spot.color.b * k);
-        glUniform3f(p.spotDir, spotDir.x, spotDir.y, spotDir.z);
-        glUniform1f(p.spotInvRange2, spotOn ? 1.0f / (spot.range * spot.range) : 0.0f);
-        glUniform2f(p.spotCone, cosEdge, 1.0f / std::max(cosFull - cosEdge, 1e-4f));
+        if (spotOn) {
+            const float k = spot.intensity;
+            glUniform3f(p.eyeColor, spot.color.r * k, spot.color.g * k, spot.color.b * k);
+            glUniform1f(p.eyeInvRange2, 1.0f / (spot.range * spot.range));
+            glUniform3f(p.eyeDir, spotDir.x, spotDir.y, spotDir.z);
+            glUniform2f(p.eyeCone, cosEdge, 1.0f / std::max(cosFull - cosEdge, 1e-4f));
+        } else {
+            const Color head = headlightOn ? frame.headlight : Color{0, 0, 0};
+            glUniform3f(p.eyeColor, head.r, head.g, head.b);
+            glUniform1f(p.eyeInvRange2, headlightOn ? 1.0f / (frame.headlightRange * frame.headlightRange) : 0.0f);
+            glUniform3f(p.eyeDir, 0, 0, 1);
+            glUniform2f(p.eyeCone, -2, 1);  // every direction fully lit
+        }
         if (lightCount > 0) {
             glUniform3fv(p.lightPos, static_cast<GLsizei>(lightCount), lightPos);
             glUniform3fv(p.lightColor, static_cast<GLsizei>(lightCount), lightColor);
@@ -917,6 +926,7 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
     GLint previousTex = 0;
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTex);
+    glBindSampler(0, im.samplers[quality.filterTextures ? 1 : 0]);
     int boundMaterial = -1;
 
     const float gain = settings.brightness;
@@ -971,6 +981,7 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         glDrawElements(GL_TRIANGLES, im.meshes[mesh].indexCount, GL_UNSIGNED_SHORT, nullptr);
     }
     glFrontFace(GL_CCW);
+    glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTex));
 
     GLint outputSamples = 0;
