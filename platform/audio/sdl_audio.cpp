@@ -87,9 +87,18 @@ void SdlAudioDevice::LatePhase() {
     // and the camera. Only sources that played in this scene are looked at; their objects live
     // as long as the scene does (a scene keeps even destroyed objects), so the pointers hold.
     if (!mixer_ || placed_.empty()) return;
-    for (const AudioSource* s : placed_) {
-        const SoundPlace p = s->isAliveComponent() ? PlaceOf(*s) : SoundPlace{};
-        mixer_->Place(s, {p.pan, p.gain});
+    for (auto it = placed_.begin(); it != placed_.end();) {
+        const AudioSource* s = *it;
+        if (s->isAliveComponent() && s->gameObject()->activeInHierarchy()) {
+            const SoundPlace p = PlaceOf(*s);
+            mixer_->Place(s, {p.pan, p.gain});
+            ++it;
+            continue;
+        }
+        // Gone or hidden: a short sound rings out where it was (a key picked up and removed),
+        // a loop would go on for ever from nowhere, so it stops.
+        if (s->loop) mixer_->Stop(s);
+        it = placed_.erase(it);
     }
 }
 

@@ -240,5 +240,25 @@ TEST_F(SdlAudioTest, APlayingSoundFollowsTheListenerTurning) {
     EXPECT_GT(LoudestRms(Channel(late, 1)), 3 * LoudestRms(Channel(late, 0))) << "then on the right";
 }
 
+TEST_F(SdlAudioTest, ALoopStopsWhenItsSourceIsHiddenAndAShortSoundRingsOut) {
+    const std::string file = folder.path() + "/hidden.raw";
+    Session(file, 0.2f, [](Scene& s) {
+        s.Find("Left")->GetComponent<AudioSource>()->Play();   // loops
+        s.Find("Near")->GetComponent<AudioSource>()->Play();   // a second long
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        s.Find("Left")->SetActive(false);
+        s.Find("Near")->SetActive(false);
+        Runtime::current()->Step(0.01f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }, nullptr, kRoom);
+    std::vector<std::int16_t> all = ReadSamples(file);
+    const long third = long(all.size() / 3 & ~size_t(1));
+    std::vector<std::int16_t> late(all.end() - third, all.end());
+    // Late, the near tone is alone: even, where the loop on the left would tip it leftwards.
+    const double lateLeft = LoudestRms(Channel(late, 0)), lateRight = LoudestRms(Channel(late, 1));
+    EXPECT_GT(lateRight, 3000) << "the short sound rang out";
+    EXPECT_NEAR(lateLeft / lateRight, 1, 0.1) << "the loop is gone";
+}
+
 }  // namespace
 }  // namespace hh
