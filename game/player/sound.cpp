@@ -34,7 +34,7 @@ void Footsteps::Update() {
 }
 
 void Footsteps::Describe(hh::KindBuilder<Footsteps>& k) {
-    k.field("Audio", &Footsteps::Audio).optional().field("stride", &Footsteps::stride);
+    k.field("Audio", &Footsteps::Audio).optional().field("stride", &Footsteps::stride).state("walked", &Footsteps::walked_);
 }
 
 void Captions::Start() {
@@ -82,6 +82,8 @@ void Captions::Describe(hh::KindBuilder<Captions>& k) {
     k.field("Text", &Captions::Text).optional()
         .field("Toggle", &Captions::Toggle).optional()
         .field("seconds", &Captions::seconds)
+        .state("on", &Captions::on_)
+        .handler("OnButtonPress", &Captions::OnButtonPress)
         .custom("captions", "{ \"sounds/clip.wav\": \"what it says\", ... }",
                 [](Captions& c, const nlohmann::json& v, hh::SceneResolver&) -> std::string {
                     if (!v.is_object()) return "expected { \"sounds/door.wav\": \"a door creaks\", ... }";

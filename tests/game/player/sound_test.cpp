@@ -13,7 +13,7 @@ namespace {
 
 using testing::Play;
 
-constexpr const char* kCore = "tests/scenes/core";
+constexpr const char* kCore = HH_SOURCE_DIR "/tests/scenes/core";
 
 constexpr const char* kScene = R"({ "name": "Sound", "objects": [
     { "name": "Walker", "components": [
@@ -103,6 +103,40 @@ TEST(game_player_Captions, TheOptionIsStoredAndShowsOnlyTheSoundsItNames) {
     ASSERT_EQ(p.d.Press("HUD/Toggle"), "");
     EXPECT_FALSE(p.Shown("HUD/Caption"));
     EXPECT_EQ(p.d.prefs().GetInt("Captions", -1), 0);
+}
+
+// On the real levels: the toggle sits on the desktop options panel, the caption line on the HUD,
+// and a door heard on level 3 is captioned once the option is on.
+TEST(game_player_Captions, TheRealPanelTurnsThemOnForEveryLevel) {
+    hh::DriverOptions o;
+    o.scenesFolder = HH_SOURCE_DIR "/scenes";
+    hh::Driver d(o);
+    AttachGame(d);
+    for (int level = 1; level <= 11; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        ASSERT_EQ(d.Load(level), "");
+        hh::GameObject* player = d.Find("Player");
+        ASSERT_NE(player, nullptr);
+        EXPECT_NE(player->GetComponent<Footsteps>(), nullptr);
+        hh::GameObject* ambience = d.Find("Ambience");
+        ASSERT_NE(ambience, nullptr);
+        auto* bed = ambience->GetComponent<hh::AudioSource>();
+        EXPECT_TRUE(bed->loop && !bed->spatial);
+        EXPECT_NE(d.Find("HUD/PcOptionsPanel/Captions"), nullptr);
+    }
+    ASSERT_EQ(d.Load(3), "");
+    ASSERT_EQ(d.Press("HUD/UI/PauseButton"), "");
+    ASSERT_EQ(d.Press("HUD/PausePanel/Options"), "");
+    ASSERT_EQ(d.Press("HUD/OptionsPanel/More"), "");
+    ASSERT_EQ(d.Press("HUD/PcOptionsPanel/Captions"), "");
+    EXPECT_EQ(d.Find("HUD/PcOptionsPanel/Captions")->GetComponent<hh::Button>()->label, "Captions: on");
+    EXPECT_EQ(d.prefs().GetInt("Captions", -1), 1);
+    d.Find("Sounds/door")->GetComponent<hh::AudioSource>()->Play();
+    d.Frame();
+    hh::GameObject* line = d.Find("HUD/Caption");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->activeInHierarchy());
+    EXPECT_EQ(line->GetComponent<hh::Text>()->text, "a door creaks");
 }
 
 }  // namespace
