@@ -5,7 +5,7 @@
 #               under ThreadSanitizer
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test test-default test-asan test-tsan bench fuzz clean
+.PHONY: setup build run test test-default test-asan test-tsan bench fuzz clean web
 
 setup:
 	@scripts/setup
@@ -32,6 +32,10 @@ test-asan: setup build/asan/build.ninja
 test-tsan: setup build/tsan/build.ninja
 	@cmake --build --preset tsan -j $(JOBS)
 	@ctest --preset tsan -j $(JOBS)
+
+# The browser build in build/web (scripts/web); serve that folder and open it.
+web: setup
+	@scripts/web $(JOBS)
 
 bench: build
 	@scripts/bench build/default

@@ -1,13 +1,18 @@
 #include "app/play.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#include "platform/render/gl.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include "app/ad_overlay.h"
 #include "app/demo.h"
@@ -26,7 +31,7 @@ namespace hh {
 namespace {
 
 constexpr const char* kTitle = "Hollow House";
-constexpr double kMinFrameSeconds = 1.0 / 120;  // without vsync (a virtual display), do not spin
+[[maybe_unused]] constexpr double kMinFrameSeconds = 1.0 / 120;  // without vsync (a virtual display), do not spin
 constexpr float kAdvertSeconds = 5;              // an advert's length when the settings give none
 
 struct GlConfig {
@@ -317,7 +322,8 @@ int Play(const PlayOptions& play, DriverOptions options) {
     SdlInput input;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
-    for (;;) {
+    // One frame: false once the window has been closed.
+    auto frame = [&]() -> bool {
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window->window(), &ww, &wh);
         const HudViewport pointerView = HudViewport::Fit(reference.x, reference.y, ww, wh);
@@ -332,7 +338,7 @@ int Play(const PlayOptions& play, DriverOptions options) {
             }
             input.Handle(e, rt.input(), space, &signals);
         }
-        if (signals.quit) break;
+        if (signals.quit) return false;
         if (signals.focusLost) {
             input.ReleaseAll(rt.input());
             PauseForFocusLoss(rt);
@@ -346,10 +352,24 @@ int Play(const PlayOptions& play, DriverOptions options) {
         window->presented = false;
         rt.Step(dt);
         if (!window->presented) window->PresentWithoutCamera();
+        if (play.afterFrame) play.afterFrame(rt);
+        return true;
+    };
 
-        const double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
+#if defined(__EMSCRIPTEN__)
+    // The browser runs the loop: one frame per display refresh, control handed back in between.
+    // The page never closes the game, so this never returns; the locals above stay where they are.
+    static std::function<bool()> browserFrame;
+    browserFrame = frame;
+    emscripten_set_main_loop([] { browserFrame(); }, 0, true);
+#else
+    for (;;) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        if (!frame()) break;
+        const double spent = double(SDL_GetPerformanceCounter() - start) / double(frequency);
         if (spent < kMinFrameSeconds) SDL_Delay(Uint32((kMinFrameSeconds - spent) * 1000));
     }
+#endif
 
     driver->ads().SetPresenter(nullptr);
     overlay.Abandon();

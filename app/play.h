@@ -9,6 +9,7 @@
 // a fallback on desktops), vsync and 4x multisampling when the driver has them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,15 @@
 
 namespace hh {
 
+class Runtime;
+
 struct PlayOptions {
     bool fullscreen = false;  // desktop-sized borderless; otherwise a resizable window
     int width = 1280;         // window size, pixels (the desktop's in fullscreen)
     int height = 720;
     bool check = false;       // only see whether a window and a context can be made
+    // Runs after every frame (the browser build keeps its storage and downloads in step there).
+    std::function<void(Runtime&)> afterFrame;
 };
 
 inline constexpr float kMaxFrameSeconds = 0.1f;
