@@ -91,11 +91,28 @@ GameObject* Driver::player() const {
     return nullptr;
 }
 
-std::string Driver::Teleport(Vec3 p) {
+std::string Driver::Teleport(Vec3 p, bool step) {
     GameObject* pl = player();
     if (!pl) return "no object tagged \"Player\" in the scene";
     pl->SetPosition(p);
-    Frame();
+    if (step) Frame();
+    return "";
+}
+
+std::string Driver::Move(const std::string& path, Vec3 p, float seconds, bool step) {
+    GameObject* o = Find(path);
+    if (!o) return "no live object has the path \"" + path + "\"";
+    int frames = static_cast<int>(std::lround(seconds * options_.fps));
+    Vec3 from = o->position();
+    for (int i = 1; i <= frames; ++i) {
+        // What it walks into may destroy it, or load another scene.
+        if (i > 1 && !(o = Find(path))) return "\"" + path + "\" is gone on the way";
+        o->SetPosition(from + (p - from) * (float(i) / float(frames)));
+        Frame();
+    }
+    if (frames > 0) return "";
+    o->SetPosition(p);
+    if (step) Frame();
     return "";
 }
 
@@ -150,7 +167,7 @@ std::string Driver::Look(float yaw, float pitch) {
     return "";
 }
 
-std::string Driver::Press(const std::string& path) {
+std::string Driver::Press(const std::string& path, bool step) {
     GameObject* o = Find(path);
     if (!o) return "no live object has the path \"" + path + "\"";
     auto* b = o->GetComponent<Button>();
@@ -158,11 +175,11 @@ std::string Driver::Press(const std::string& path) {
     if (!o->activeInHierarchy()) return "the button \"" + path + "\" is not shown";
     if (!b->interactable) return "the button \"" + path + "\" is not interactable";
     runtime_->system<HudSystem>()->QueueClick(b);
-    Frame();
+    if (step) Frame();
     return "";
 }
 
-std::string Driver::Slide(const std::string& path, float value) {
+std::string Driver::Slide(const std::string& path, float value, bool step) {
     GameObject* o = Find(path);
     if (!o) return "no live object has the path \"" + path + "\"";
     auto* s = o->GetComponent<Slider>();
@@ -170,7 +187,7 @@ std::string Driver::Slide(const std::string& path, float value) {
     if (!o->activeInHierarchy()) return "the slider \"" + path + "\" is not shown";
     if (!s->interactable) return "the slider \"" + path + "\" is not interactable";
     runtime_->InvokeRaw([s, value] { s->SetValue(value); });
-    Frame();
+    if (step) Frame();
     return "";
 }
 

@@ -60,12 +60,17 @@ public:
 
     // --- Actions ---
     std::string Load(int index);  // requests the load and steps one frame so it takes effect
-    std::string Teleport(Vec3 p);
+    // `step` false: the action waits for the next frame instead of stepping one itself (two
+    // presses then land in the same frame, and so within one physics step).
+    std::string Teleport(Vec3 p, bool step = true);
+    // Puts any object at world position `p` (a body through a trigger volume, say): at once, or
+    // along a straight line over `seconds` of frames.
+    std::string Move(const std::string& path, Vec3 p, float seconds = 0, bool step = true);
     std::string Walk(float dx, float dz, float seconds);
     std::string LookAt(const std::string& path);
     std::string Look(float yaw, float pitch);
-    std::string Press(const std::string& path);
-    std::string Slide(const std::string& path, float value);
+    std::string Press(const std::string& path, bool step = true);
+    std::string Slide(const std::string& path, float value, bool step = true);
     void Key(const std::string& name, bool down);
     void KeyTap(const std::string& name);
     void Mouse(int button, bool down);
@@ -80,6 +85,8 @@ public:
 
     // How `expect flag NAME` reads the game's progress flags; set by whoever knows the game.
     std::function<bool(const std::string& name, bool* value)> flagReader;
+    // How `set flag NAME VALUE` writes one; false when there is no such flag.
+    std::function<bool(const std::string& name, bool value)> flagWriter;
 
 private:
     DriverOptions options_;

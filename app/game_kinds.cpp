@@ -26,6 +26,12 @@ void AttachGame(hh::Driver& d) {
         *value = *flag;
         return true;
     };
+    d.flagWriter = [](const std::string& name, bool value) {
+        bool* flag = Mecanics::FindFlag(name);
+        if (!flag) return false;
+        *flag = value;
+        return true;
+    };
 }
 
 }  // namespace house

@@ -47,19 +47,6 @@ constexpr GlConfig kConfigs[] = {{true, 3, 0, 4}, {true, 3, 0, 0}};
 constexpr GlConfig kConfigs[] = {{false, 3, 3, 4}, {false, 3, 3, 0}, {true, 3, 0, 0}};
 #endif
 
-bool ParseSize(const std::string& s, int* w, int* h) {
-    char* end = nullptr;
-    long a = std::strtol(s.c_str(), &end, 10);
-    if (end == s.c_str() || *end != 'x') return false;
-    const char* second = end + 1;
-    long b = std::strtol(second, &end, 10);
-    if (end == second || *end != '\0') return false;
-    if (a < 320 || b < 200 || a > 16384 || b > 16384) return false;
-    *w = int(a);
-    *h = int(b);
-    return true;
-}
-
 // The window, its GL context and everything made with that context. The render system reaches
 // the context through it, and the HUD is drawn in Present, over the camera's picture.
 class GameWindow : public render::ContextSource {
@@ -198,33 +185,6 @@ bool HasDisplay() {
         if (const char* s = std::getenv(v); s && *s) return true;
     return false;
 #endif
-}
-
-bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* out, std::string* error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--windowed") {
-            out->fullscreen = false;
-        } else if (a == "--fullscreen") {
-            out->fullscreen = true;
-        } else if (a == "--check") {
-            out->check = true;
-        } else if (a == "--resolution") {
-            if (i + 1 >= args.size()) {
-                *error = "--resolution needs a value, e.g. 1280x720";
-                return false;
-            }
-            const std::string& v = args[++i];
-            if (!ParseSize(v, &out->width, &out->height)) {
-                *error = "--resolution must be WIDTHxHEIGHT from 320x200 to 16384x16384, got \"" + v + "\"";
-                return false;
-            }
-        } else {
-            *error = "house play does not know \"" + a + "\" (--windowed, --fullscreen, --resolution WxH, --check)";
-            return false;
-        }
-    }
-    return true;
 }
 
 int Play(const PlayOptions& play, DriverOptions options) {

@@ -24,6 +24,7 @@ struct PlayOptions {
     int width = 1280;         // window size, pixels (the desktop's in fullscreen)
     int height = 720;
     bool check = false;       // only see whether a window and a context can be made
+    bool dev = false;         // developer aids on (the mouse-look camera's U key), whatever the prefs say
     // Runs after every frame (the browser build keeps its storage and downloads in step there).
     std::function<void(Runtime&)> afterFrame;
 };
@@ -33,10 +34,6 @@ inline constexpr float kMaxFrameSeconds = 0.1f;
 // True when a display to open a window on seems to be there (X11 or Wayland, or a platform
 // whose SDL needs none).
 bool HasDisplay();
-
-// Reads play's own options (--windowed, --fullscreen, --resolution WxH, --check) from `args`;
-// false and a one-line reason on anything else or a bad value.
-bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* out, std::string* error);
 
 // Runs the game in a window until it is closed; `driver` says where the scenes and the data
 // live. Returns the process exit code (0 after a normal close).

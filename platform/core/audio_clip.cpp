@@ -1,8 +1,9 @@
 #include "platform/core/audio_clip.h"
 
 #include <cstring>
-#include <fstream>
 #include <iterator>
+
+#include "platform/io/files.h"
 
 namespace hh {
 
@@ -89,14 +90,15 @@ AudioClip* ClipCache::Load(const std::string& folder, const std::string& rel, st
     // Keyed by the full path: one runtime may read scenes from more than one folder.
     const std::string full = folder + "/" + rel;
     if (auto it = clips_.find(full); it != clips_.end()) return it->second.get();
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        *error = "no audio file \"" + rel + "\" under " + folder;
+    std::string text, why;
+    bool missing = false;
+    if (!ReadFile(full, &text, &why, &missing)) {
+        *error = missing ? "no audio file \"" + rel + "\" under " + folder
+                         : "the audio file \"" + rel + "\" cannot be read: " + why;
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
     auto clip = std::make_unique<AudioClip>();
-    std::string why;
     if (!ParseWav(bytes, clip.get(), &why)) {
         *error = "the audio file \"" + rel + "\" cannot be read: " + why;
         return nullptr;

@@ -1,12 +1,13 @@
 #include "platform/core/scene_file.h"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "platform/core/registry.h"
+#include "platform/io/files.h"
+#include "platform/io/json_checks.h"
 
 namespace hh {
 
@@ -14,14 +15,9 @@ using nlohmann::json;
 
 namespace {
 
-bool ReadText(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    *out = ss.str();
-    return true;
-}
+// Scene files and the scene list are hand-edited or generated text; far below these caps.
+constexpr size_t kMaxSceneFileBytes = size_t(16) << 20;
+constexpr size_t kMaxSceneListBytes = size_t(1) << 20;
 
 // "line L, column C" for a byte offset, so a JSON error points at the spot.
 std::string Where(const std::string& text, size_t byte) {
@@ -38,6 +34,18 @@ std::string Where(const std::string& text, size_t byte) {
 }
 
 bool ParseJson(const std::string& text, const std::string& label, json* out, std::vector<std::string>* errors) {
+    // Before anything recurses (the parse, and every walk of the tree after it).
+    std::string tooDeep;
+    if (!JsonDepthWithin(text, kMaxJsonDepth, &tooDeep)) {
+        errors->push_back(label + ": not valid JSON: " + tooDeep);
+        return false;
+    }
+    // The tree keeps only the last of two equal keys, so which one was meant would be lost.
+    std::vector<std::string> repeats = RepeatedJsonKeys(text);
+    if (!repeats.empty()) {
+        for (const std::string& r : repeats) errors->push_back(label + ": " + r);
+        return false;
+    }
     try {
         *out = json::parse(text);
         return true;
@@ -315,9 +323,9 @@ bool ParseSceneList(const std::string& text, const std::string& label, std::vect
 }
 
 bool ReadSceneList(const std::string& listFile, std::vector<std::string>* files, std::vector<std::string>* errors) {
-    std::string text;
-    if (!ReadText(listFile, &text)) {
-        errors->push_back(listFile + ": cannot read the scene list");
+    std::string text, why;
+    if (!ReadFile(listFile, &text, &why, nullptr, kMaxSceneListBytes)) {
+        errors->push_back(listFile + ": cannot read the scene list (" + why + ")");
         return false;
     }
     return ParseSceneList(text, listFile, files, errors);
@@ -335,9 +343,9 @@ std::unique_ptr<Scene> BuildSceneFromText(const std::string& text, const std::st
 std::unique_ptr<Scene> LoadSceneFile(const std::string& path, int index, const Registry& registry,
                                      const std::string& scenesFolder, ClipCache& clips,
                                      std::vector<std::string>* errors) {
-    std::string text;
-    if (!ReadText(path, &text)) {
-        errors->push_back(path + ": cannot read the scene file");
+    std::string text, why;
+    if (!ReadFile(path, &text, &why, nullptr, kMaxSceneFileBytes)) {
+        errors->push_back(path + ": cannot read the scene file (" + why + ")");
         return nullptr;
     }
     return BuildSceneFromText(text, path, index, registry, scenesFolder, clips, errors);

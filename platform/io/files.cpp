@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,18 +54,6 @@ std::string TrimTrailingSlashes(std::string path) {
     return path;
 }
 
-// A temp name beside `path`, hidden, unique across threads and processes with high odds.
-std::string TempNameFor(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::string folder = ParentFolder(path);
-    std::string base = std::filesystem::path(path).filename().string();
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u-%08x", static_cast<long>(::getpid()),
-                  counter.fetch_add(1), static_cast<unsigned>(random()));
-    return JoinPath(folder, "." + base + suffix);
-}
-
 bool SyncFolder(const std::string& folder, std::string* error) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -86,7 +76,7 @@ bool PathTaken(const std::string& path) {
 }
 
 // Renames without replacing: false with errno EEXIST when `to` exists.
-bool RenameNoReplace(const std::string& from, const std::string& to) {
+bool RenameNoReplaceErrno(const std::string& from, const std::string& to) {
 #ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
@@ -204,25 +194,58 @@ std::vector<std::string> ListFiles(const std::string& folder, std::string_view p
     return names;
 }
 
-bool ReadFile(const std::string& path, std::string* out, std::string* error, bool* missing) {
+namespace {
+
+const char* KindOfFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+}  // namespace
+
+bool ReadFile(const std::string& path, std::string* out, std::string* error, bool* missing, std::size_t maxBytes,
+              bool* tooLarge) {
     out->clear();
     if (missing) *missing = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (tooLarge) *tooLarge = false;
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, for ever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         int err = errno;
         if (missing) *missing = (err == ENOENT || err == ENOTDIR);
-        SetErrnoError(error, "cannot open", path, err);
+        if (err == EISDIR)
+            SetError(error, "cannot read " + path + ": it is a folder");
+        else
+            SetErrnoError(error, "cannot open", path, err);
         return false;
     }
     struct stat st;
-    if (::fstat(fd, &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            SetError(error, "cannot read " + path + ": it is a folder");
-            return false;
-        }
-        if (S_ISREG(st.st_mode) && st.st_size > 0) out->reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        SetErrnoError(error, "cannot read", path, err);
+        return false;
     }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        SetError(error, "cannot read " + path + ": it is " + KindOfFile(st.st_mode) + ", not a regular file");
+        return false;
+    }
+    auto refuseSize = [&] {
+        ::close(fd);
+        out->clear();
+        if (tooLarge) *tooLarge = true;
+        SetError(error, "cannot read " + path + ": larger than the limit of " + std::to_string(maxBytes) + " bytes");
+        return false;
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return refuseSize();
+    // A regular file never blocks; the flag only mattered for the open.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    out->reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     while (true) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -235,6 +258,8 @@ bool ReadFile(const std::string& path, std::string* out, std::string* error, boo
             SetErrnoError(error, "cannot read", path, err);
             return false;
         }
+        // The file may grow while we read it (or lie about its size, as some /proc files do).
+        if (out->size() + static_cast<size_t>(n) > maxBytes) return refuseSize();
         out->append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -277,6 +302,78 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         return false;
     }
     return true;
+}
+
+std::string TempNameFor(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::string folder = ParentFolder(path);
+    std::string base = std::filesystem::path(path).filename().string();
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u-%08x", static_cast<long>(::getpid()),
+                  counter.fetch_add(1), static_cast<unsigned>(random()));
+    return JoinPath(folder, "." + base + suffix);
+}
+
+namespace {
+
+// The "<pid>-<n>-<8 hex>" TempNameFor puts after ".tmp-"; *pid receives the writer's process id.
+bool ParseTempSuffix(std::string_view suffix, long* pid) {
+    size_t dash1 = suffix.find('-');
+    size_t dash2 = dash1 == std::string_view::npos ? dash1 : suffix.find('-', dash1 + 1);
+    if (dash2 == std::string_view::npos) return false;
+    auto digits = [](std::string_view s, bool hex) {
+        if (s.empty() || s.size() > 19) return false;
+        for (char c : s)
+            if (!(c >= '0' && c <= '9') && !(hex && c >= 'a' && c <= 'f')) return false;
+        return true;
+    };
+    std::string_view p = suffix.substr(0, dash1), n = suffix.substr(dash1 + 1, dash2 - dash1 - 1),
+                     r = suffix.substr(dash2 + 1);
+    if (!digits(p, false) || !digits(n, false) || r.size() != 8 || !digits(r, true)) return false;
+    *pid = std::strtol(std::string(p).c_str(), nullptr, 10);
+    return *pid > 0;
+}
+
+bool TempNameOf(std::string_view name, std::string_view baseGlob, long* pid) {
+    constexpr std::string_view kMark = ".tmp-";
+    if (name.size() < 2 || name[0] != '.') return false;
+    size_t mark = name.rfind(kMark);
+    if (mark == std::string_view::npos || mark < 2) return false;
+    return ParseTempSuffix(name.substr(mark + kMark.size()), pid) && MatchGlob(baseGlob, name.substr(1, mark - 1));
+}
+
+}  // namespace
+
+bool IsTempName(std::string_view name, std::string_view baseGlob) {
+    long pid = 0;
+    return TempNameOf(name, baseGlob, &pid);
+}
+
+int RemoveStaleTempFiles(const std::string& folder, std::string_view baseGlob) {
+    int removed = 0;
+    for (const std::string& name : ListFiles(folder, "." + std::string(baseGlob) + ".tmp-*")) {
+        long pid = 0;
+        if (!TempNameOf(name, baseGlob, &pid)) continue;
+        // A writer still running may be about to move its file into place. (A reused process id
+        // only keeps a stale file a while longer.)
+        if (pid == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        if (::unlink(JoinPath(folder, name).c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to, bool* taken, std::string* error) {
+    if (taken) *taken = false;
+    if (RenameNoReplaceErrno(from, to)) return true;
+    if (errno == EEXIST) {
+        if (taken) *taken = true;
+        SetError(error, "cannot move " + from + " to " + to + ": the name is already taken");
+    } else {
+        SetErrnoError(error, "cannot move " + from + " to", to, errno);
+    }
+    return false;
 }
 
 int CreateFileExclusive(const std::string& path, std::string* error) {
@@ -340,7 +437,7 @@ bool MoveAsideNoReplace(const std::string& path, const std::string& target, std:
                         std::string* error) {
     for (int n = 0; n < 10000; ++n) {
         std::string candidate = n == 0 ? target : target + "-" + std::to_string(n);
-        if (RenameNoReplace(path, candidate)) {
+        if (RenameNoReplaceErrno(path, candidate)) {
             if (movedTo) *movedTo = candidate;
             return true;
         }

@@ -45,9 +45,18 @@ bool MatchGlob(std::string_view pattern, std::string_view name);
 std::vector<std::string> ListFiles(const std::string& folder, std::string_view pattern,
                                    std::string* error = nullptr);
 
-// Reads the whole file into *out. On failure *out is empty; *missing (if given) is set when
-// the failure is that the file does not exist.
-bool ReadFile(const std::string& path, std::string* out, std::string* error, bool* missing = nullptr);
+// The most ReadFile reads unless told otherwise: far beyond any file the game ships, small
+// enough that a wrong path (a link to /dev/zero, a disk image) fails quickly instead of eating
+// memory.
+constexpr std::size_t kMaxReadBytes = std::size_t(64) << 20;
+
+// Reads the whole file into *out. Only a regular file (or a symlink to one) of at most `maxBytes`
+// bytes is read: a folder, a FIFO, a device or a socket is refused at once without blocking or
+// reading it, and so is a bigger file (*tooLarge, if given, is set then), each with an error
+// naming the path. On failure *out is empty; *missing (if given) is set when the failure is
+// that the file does not exist. Every file the game reads goes through here.
+bool ReadFile(const std::string& path, std::string* out, std::string* error, bool* missing = nullptr,
+              std::size_t maxBytes = kMaxReadBytes, bool* tooLarge = nullptr);
 // Replaces `path` with `bytes` so that readers, and the file after a crash or power cut, show
 // either the old or the new content complete: temp file in the same folder, fsync, rename,
 // fsync of the folder. The folder must exist. No temp file is left behind on failure.
@@ -63,6 +72,22 @@ bool WriteAll(int fd, const void* data, std::size_t size, std::string* error);
 bool SyncFile(int fd, std::string* error);
 // Closes `fd`; reports a close error (a late write error on some file systems). fd < 0 is a no-op.
 bool CloseFile(int fd, std::string* error);
+
+// Renames `from` to `to` only if nothing has the name `to` yet (atomically where the file system
+// can: a kill or a second writer never sees `to` half made or replaced). When the name is taken
+// returns false with *taken set (if given) and `from` left as it was.
+bool RenameNoReplace(const std::string& from, const std::string& to, bool* taken, std::string* error);
+
+// A hidden temporary name beside `path` for writing it whole before moving it into place:
+// ".<name>.tmp-<pid>-<n>-<random>". Unique across threads and processes with high odds.
+std::string TempNameFor(const std::string& path);
+// Removes, in `folder`, our temporary files (named by TempNameFor) whose file name matched
+// `baseGlob` (MatchGlob, e.g. "prefs.txt" or "screen_*") and whose writing process is gone: what
+// a kill or power cut left behind. Files of a process still running, and every name of any other
+// shape, are left alone. Returns how many were removed.
+int RemoveStaleTempFiles(const std::string& folder, std::string_view baseGlob);
+// True when `name` (a file name, no folder) is one TempNameFor makes for a base matching `baseGlob`.
+bool IsTempName(std::string_view name, std::string_view baseGlob);
 
 // Renames `path` to `target`, or `target`-1, `target`-2, ... (the first free name) without ever
 // replacing an existing file; *movedTo receives the name used.

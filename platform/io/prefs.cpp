@@ -265,7 +265,7 @@ void Prefs::Load() {
     if (!ec && size > kMaxFileBytes) {
         damaged = true;
         why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-    } else if (!ReadFile(filePath_, &text, &error, &missing)) {
+    } else if (!ReadFile(filePath_, &text, &error, &missing, kMaxFileBytes)) {
         if (missing) {
             saveEnabled_ = true;
             return;

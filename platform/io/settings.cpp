@@ -8,11 +8,17 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/io/files.h"
+#include "platform/io/json_checks.h"
 
 namespace hh {
 namespace {
 
 using Json = nlohmann::json;
+
+// project.json is a screenful of settings; anything near this is not one.
+constexpr size_t kMaxSettingsBytes = size_t(1) << 20;
+constexpr double kMinFixedStep = 0.001;
+constexpr int kMaxStepsPerFrame = 100;
 
 // One setting: its key, what a valid value looks like, and how to store a valid value.
 // A reader returns false (leaving the setting alone) when the value does not fit.
@@ -54,18 +60,23 @@ bool ReadIntAtLeast(const Json& v, int minimum, int* out) {
 }
 
 const Field kFields[] = {
-    {"fixedStep", "a number of seconds > 0 and <= 1",
+    // Both bounded so that a frame always ends: at most kMaxStepsPerFrame physics steps, none of
+    // them for a slice of time too thin to move anything.
+    {"fixedStep", "a number of seconds from 0.001 to 1",
      [](const Json& v, ProjectSettings* s) {
          if (!v.is_number()) return false;
          double seconds = v.get<double>();
-         if (!(seconds > 0.0 && seconds <= 1.0)) return false;
-         float step = static_cast<float>(seconds);
-         if (!(step > 0.0f)) return false;  // too small to be a float
-         s->fixedStep = step;
+         if (!(seconds >= kMinFixedStep && seconds <= 1.0)) return false;
+         s->fixedStep = static_cast<float>(seconds);
          return true;
      }},
-    {"maxStepsPerFrame", "an integer >= 1",
-     [](const Json& v, ProjectSettings* s) { return ReadIntAtLeast(v, 1, &s->maxStepsPerFrame); }},
+    {"maxStepsPerFrame", "an integer from 1 to 100",
+     [](const Json& v, ProjectSettings* s) {
+         int steps = 0;
+         if (!ReadIntAtLeast(v, 1, &steps) || steps > kMaxStepsPerFrame) return false;
+         s->maxStepsPerFrame = steps;
+         return true;
+     }},
     {"qualityLevels", "an array of at least two distinct non-empty strings",
      [](const Json& v, ProjectSettings* s) {
          if (!v.is_array() || v.size() < 2) return false;
@@ -156,6 +167,12 @@ bool ParseProjectSettings(std::string_view text, const std::string& fileName, Pr
         }
         return true;
     };
+    // Before anything recurses: the parse, and printing a value for an error line.
+    std::string tooDeep;
+    if (!JsonDepthWithin(text, kMaxJsonDepth, &tooDeep)) {
+        report("malformed JSON: " + tooDeep);
+        return false;
+    }
     Json root;
     try {
         root = Json::parse(text.data(), text.data() + text.size(), callback);
@@ -192,7 +209,7 @@ bool LoadProjectSettings(const std::string& path, ProjectSettings* out, std::vec
     *out = ProjectSettings{};
     std::string text, error;
     bool missing = false;
-    if (!ReadFile(path, &text, &error, &missing)) {
+    if (!ReadFile(path, &text, &error, &missing, kMaxSettingsBytes)) {
         if (missing) return true;
         errors->push_back(error + "; using the default settings");
         return false;

@@ -20,8 +20,8 @@ namespace hh {
 // To add a setting: add a member with its default here, then one entry (key, what is expected,
 // reader) to kFields in settings.cpp, and the key to project.json. The loader does the rest.
 struct ProjectSettings {
-    float fixedStep = 0.02f;                                   // physics step, seconds; > 0 and <= 1
-    int maxStepsPerFrame = 8;                                  // physics steps one frame may run; >= 1
+    float fixedStep = 0.02f;                                   // physics step, seconds; 0.001 to 1
+    int maxStepsPerFrame = 8;                                  // physics steps one frame may run; 1 to 100
     std::vector<std::string> qualityLevels = {"Low", "High"};  // render quality names, lowest first; >= 2, distinct
     std::string adGameId = "1234567";                          // advertising game id; exactly seven decimal digits
     bool adTestMode = true;                                    // ask the ad service for test ads only

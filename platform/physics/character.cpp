@@ -1,8 +1,17 @@
 // The character controller's collide-and-slide, on convex sweeps of its capsule through the
 // Bullet world. Our own sweeps instead of btKinematicCharacterController: no ghost object, no pair
 // cache and no state kept between moves, so a move depends only on the scene as it stands.
+//
+// A move along the ground goes in three parts: up by the step offset, across, and down again by
+// what it went up plus the step offset. Its distances are fixed ones, never a share of this move's
+// length: the game moves the player once a frame, so at 240 frames a second one move is a few
+// millimetres, and a probe that scales with it would find a stair's top or a slope's foot at 20
+// frames a second and miss them at 240. Moving across at step height also keeps the capsule off
+// the seams where two floor boxes meet at the same height; there a capsule pressed onto the floor
+// caught the far box's edge and stood still for good.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/physics/world.h"
 
@@ -137,24 +146,43 @@ public:
         return {true, cb.m_closestHitFraction, Normalize(FromBt(cb.m_hitNormalWorld)), FromBt(cb.m_hitPointWorld)};
     }
 
-    // A walkable face holds the capsule up; so does the edge of a ledge no taller than the step
-    // offset whose top is walkable (the capsule's round bottom meets such edges at a slant and
-    // rolls up onto them). Anything else steeper than the slope limit acts as an upright wall,
-    // so pushing into it never lifts the capsule.
-    Contact Classify(const SweepHit& h, Vec3 center) const {
-        if (h.normal.y >= cosSlope_) return {true, h.normal};
+    // How the hit surface acts on a capsule centred at `center` whose foot was at `footY` when the
+    // move began (the lift of a walk does not count towards what it may step onto).
+    //
+    // A walkable face holds the capsule up, whatever its height: a ramp is walked up by sliding
+    // along it. An edge (a ledge, a stair's nose, the lip where a ramp meets a floor) holds it up
+    // when its top is walkable and it stands no higher than the step offset above the foot; the
+    // capsule's round bottom meets it at a slant and rolls up onto it. A face and an edge can have
+    // the same contact normal, so the surface just beyond the contact tells them apart. Anything
+    // else acts as an upright wall, so pushing into it never lifts the capsule.
+    Contact Classify(const SweepHit& h, Vec3 center, float footY) const {
         if (h.normal.y <= 0) return {false, h.normal};
-        float bottom = center.y - halfSegment_ - radius_;
+        Vec3 wall = Normalize(Vec3{h.normal.x, 0, h.normal.z});
         Vec3 out{h.point.x - center.x, 0, h.point.z - center.z};
-        if (h.point.y - bottom <= stepOffset_ + 1e-4f && Length(out) > 1e-4f) {
+        Vec3 top{};
+        bool hasTop = false;
+        if (Length(out) > 1e-4f) {
             Vec3 from = h.point + Normalize(out) * 0.02f + Vec3{0, 0.05f, 0};
             btVector3 a = ToBt(from), b = ToBt(from - Vec3{0, 0.1f, 0});
             FloorRayCallback ray(a, b, self_);
             world_.rayTest(a, b, ray);
-            if (ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= cosSlope_) return {true, h.normal};
+            hasTop = ray.hasHit();
+            if (hasTop) top = Normalize(FromBt(ray.m_hitNormalWorld));
+        } else {
+            // Straight below the centre: the face the capsule stands on.
+            hasTop = true;
+            top = h.normal;
         }
-        return {false, Normalize(Vec3{h.normal.x, 0, h.normal.z})};
+        bool face = hasTop && Dot(top, h.normal) > 0.995f;
+        if (face || !hasTop) {
+            if (h.normal.y >= cosSlope_ && (face || h.point.y - footY <= stepOffset_ + 1e-4f)) return {true, h.normal};
+            return {false, wall};
+        }
+        if (top.y >= cosSlope_ && h.point.y - footY <= stepOffset_ + 1e-4f) return {true, h.normal};
+        return {false, wall};
     }
+
+    float Foot(Vec3 center) const { return center.y - halfSegment_ - radius_; }
 
     // Moves out of solids the capsule starts inside (a teleport into a wall, a taller capsule
     // after crouching, a door closed onto the player).
@@ -170,7 +198,8 @@ public:
         return pos;
     }
 
-    SlideResult Slide(Vec3 pos, Vec3 motion) const {
+    // Sweeps `motion` from `pos`, sliding along what it meets; `footY` as for Classify.
+    SlideResult Slide(Vec3 pos, Vec3 motion, float footY) const {
         SlideResult out;
         Vec3 planes[kMaxSlides];
         int planeCount = 0;
@@ -188,7 +217,7 @@ public:
             float facing = std::max(-Dot(dir, h.normal), 0.05f);
             float travel = std::max(0.0f, h.fraction * len - kSkin / facing);
             pos += dir * travel;
-            Contact contact = Classify(h, pos);
+            Contact contact = Classify(h, pos, footY);
             out.ground = out.ground || contact.ground;
             remaining = dir * (len - travel);
             bool known = false;
@@ -202,7 +231,42 @@ public:
 
     bool OnGround(Vec3 pos) const {
         SweepHit h = Sweep(pos, {0, -kGroundProbe, 0});
-        return h.hit && Classify(h, pos).ground;
+        return h.hit && Classify(h, pos, Foot(pos)).ground;
+    }
+
+    // A move of a capsule standing on ground: `across` is the horizontal part, `drop` (>= 0) how
+    // far it sinks besides.
+    // With `lift` false the capsule goes across where it stands. Empty when the lifted way across
+    // is to be given up for that one.
+    std::optional<SlideResult> Walk(Vec3 pos, Vec3 across, float drop, bool lift) const {
+        const float footY = Foot(pos);
+        // Up: as far as the step offset, less the skin under a ceiling.
+        float up = lift ? stepOffset_ : 0;
+        if (SweepHit h = Sweep(pos, {0, up, 0}); h.hit) up = std::max(0.0f, h.fraction * up - kSkin);
+        pos.y += up;
+        // Across, at step height: floors and anything no higher than a stair pass below.
+        pos = Slide(pos, across, footY).position;
+        // Down: back by the lift and the drop, and on by the step offset so that the capsule
+        // follows a stair or a slope down instead of leaving it. It settles the skin above the
+        // ground it finds; without anything in reach it sinks only by the lift and the drop and
+        // falls from there.
+        const float reach = up + drop + stepOffset_;
+        SlideResult out;
+        SweepHit h = Sweep(pos, {0, -reach, 0});
+        float sink = up + drop;
+        if (h.hit) {
+            float toHit = std::max(0.0f, h.fraction * reach - kSkin);
+            out.ground = Classify(h, pos - Vec3{0, h.fraction * reach, 0}, footY).ground;
+            // Come down on something that does not hold it up (a ledge too high, a steep
+            // slope) before the lift is undone: the way across was only open at step height, so
+            // the move is made again without the lift. Resting on such a thing would ratchet
+            // the capsule up a little more every move.
+            if (!out.ground && toHit < sink && up > 0) return {};
+            if (out.ground || toHit < sink) sink = toHit;
+        }
+        pos.y -= sink;
+        out.position = pos;
+        return out;
     }
 
 private:
@@ -233,8 +297,24 @@ void PhysicsSystem::Impl::MoveCharacter(CharacterController& cc, Vec3 displaceme
 
     Vec3 start = p->worldCenter;
     Vec3 pos = mover.Depenetrate(start);
-    SlideResult result = mover.Slide(pos, displacement);
-    bool grounded = result.ground || (displacement.y <= 0 && mover.OnGround(result.position));
+    Vec3 across{displacement.x, 0, displacement.z};
+    SlideResult result;
+    bool grounded;
+    bool walked = false;
+    if (displacement.y <= 0 && Length(across) >= kMinMove && mover.OnGround(pos)) {
+        std::optional<SlideResult> walk = mover.Walk(pos, across, -displacement.y, true);
+        if (!walk) walk = mover.Walk(pos, across, -displacement.y, false);
+        if (walk) {
+            result = *walk;
+            grounded = result.ground;
+            walked = true;
+        }
+    }
+    if (!walked) {
+        // In the air, rising, or standing still: one sweep of the whole displacement.
+        result = mover.Slide(pos, displacement, mover.Foot(pos));
+        grounded = result.ground || (displacement.y <= 0 && mover.OnGround(result.position));
+    }
 
     Vec3 delta = result.position - start;
     if (Dot(delta, delta) > 0) o->SetPosition(o->position() + delta);

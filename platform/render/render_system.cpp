@@ -143,4 +143,21 @@ void RenderSystem::RenderPhase() {
     if (warned_.insert(error).second) Log::Warning("cannot draw the frame: " + error);
 }
 
+namespace Graphics {
+float Brightness() {
+    RenderSystem* rs = RenderSystem::Current();
+    return rs ? rs->sceneRenderer().settings.brightness : render::RenderSettings{}.brightness;
+}
+void SetBrightness(float gain) {
+    if (RenderSystem* rs = RenderSystem::Current()) rs->sceneRenderer().SetBrightness(gain);
+}
+float RenderScale() {
+    RenderSystem* rs = RenderSystem::Current();
+    return rs ? rs->sceneRenderer().settings.renderScale : render::RenderSettings{}.renderScale;
+}
+void SetRenderScale(float scale) {
+    if (RenderSystem* rs = RenderSystem::Current()) rs->sceneRenderer().SetRenderScale(scale);
+}
+}  // namespace Graphics
+
 }  // namespace hh

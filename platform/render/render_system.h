@@ -91,4 +91,14 @@ private:
     std::set<std::string> warned_;  // window draw failures, each reported once
 };
 
+// The picture settings of the running runtime's render system, for options screens. Without a
+// render system nothing is drawn: the setters do nothing and the getters give the defaults.
+// Values are kept inside their bounds (see render::RenderSettings).
+namespace Graphics {
+float Brightness();
+void SetBrightness(float gain);      // 1 = as lit; 0.25 .. 4
+float RenderScale();
+void SetRenderScale(float scale);    // share of the window's width and height shaded, 0.5 .. 1, then upscaled
+}  // namespace Graphics
+
 }  // namespace hh

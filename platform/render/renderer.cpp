@@ -241,6 +241,13 @@ struct GpuMesh {
 
 }  // namespace
 
+const char* MaterialName(Material m) {
+    static constexpr const char* kNames[kMaterialCount] = {"",      "wallpaper", "plaster", "wood",   "floorboards", "tiles",
+                                                           "stone", "grass",     "metal",   "fabric", "brick"};
+    const int i = static_cast<int>(m);
+    return i >= 0 && i < kMaterialCount ? kNames[i] : "";
+}
+
 QualityLevel QualityFor(int level) {
     static constexpr QualityLevel kLevels[kQualityLevelCount] = {
         {"Low", 0, 2},
@@ -607,9 +614,14 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         glUniform1f(p.invFogDistance, 1.0f / cam.farClip);
         if (&p == &im.emissive) return;
         glUniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
-        const Color head = headlightOn ? frame.headlight : Color{0, 0, 0};
+        Color head = headlightOn ? frame.headlight : Color{0, 0, 0};
+        float headRange = headlightOn ? frame.headlightRange : 0.0f;
+        if (const SpotLight& f = frame.flashlight; f.on && f.range > 0) {
+            head = {head.r + f.color.r * f.intensity, head.g + f.color.g * f.intensity, head.b + f.color.b * f.intensity};
+            headRange = std::max(headRange, f.range);
+        }
         glUniform3f(p.headlightColor, head.r, head.g, head.b);
-        glUniform1f(p.headlightInvRange2, headlightOn ? 1.0f / (frame.headlightRange * frame.headlightRange) : 0.0f);
+        glUniform1f(p.headlightInvRange2, headRange > 0 ? 1.0f / (headRange * headRange) : 0.0f);
         if (lightCount > 0) {
             glUniform3fv(p.lightPos, static_cast<GLsizei>(lightCount), lightPos);
             glUniform3fv(p.lightColor, static_cast<GLsizei>(lightCount), lightColor);

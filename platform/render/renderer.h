@@ -43,11 +43,21 @@ struct Color {
     float r = 0, g = 0, b = 0;
 };
 
+// Surface patterns made in code at start-up (no image files), tinted by the item's colour.
+// Plain is the flat colour alone.
+enum class Material { Plain, Wallpaper, Plaster, Wood, Floorboards, Tiles, Stone, Grass, Metal, Fabric, Brick };
+inline constexpr int kMaterialCount = 11;
+// Scene-file names in the order of Material ("" for Plain).
+const char* MaterialName(Material m);
+
 struct DrawItem {
     Mat4 model;                       // object to world
     Primitive primitive = Primitive::Box;
-    Color color{1, 1, 1};             // surface colour
+    Color color{1, 1, 1};             // surface colour; tints the material
     bool emissive = false;            // shows `color` as is, unlit (fog still applies)
+    Material material = Material::Plain;
+    float uvScale = 1;                // metres of surface per repeat of the material's pattern
+    bool highlight = false;           // the object the player looks at: a faint rim shows it in the dark
 };
 
 struct PointLight {
@@ -56,6 +66,27 @@ struct PointLight {
     float range = 5;                  // metres; no light at or beyond this distance
     float intensity = 1;              // multiplies colour
 };
+
+// A cone of light, such as the flashlight the player carries.
+struct SpotLight {
+    bool on = false;
+    Vec3 position;                    // world, metres
+    Vec3 direction{0, 0, 1};          // unit, where the cone points
+    Color color{1, 0.93f, 0.8f};
+    float range = 12;                 // metres; no light at or beyond it
+    float intensity = 1.4f;           // multiplies colour
+    float angle = 50;                 // full opening of the cone, degrees; soft towards its edge
+};
+
+// Picture-wide settings a player chooses.
+struct RenderSettings {
+    float brightness = 1;             // gain on the lit picture, kMinBrightness..kMaxBrightness
+    float renderScale = 1;            // share of the output's pixels actually shaded, kMinRenderScale..1
+};
+inline constexpr float kMinBrightness = 0.25f, kMaxBrightness = 4;
+inline constexpr float kMinRenderScale = 0.5f;
+// `s` with both values inside their bounds (not-a-number becomes the default).
+RenderSettings Clamped(RenderSettings s);
 
 struct CameraView {
     Vec3 position;                    // world, metres
@@ -80,6 +111,9 @@ struct FrameDesc {
     Color clearColor{0.01f, 0.01f, 0.012f};  // also the fog colour
     Color headlight{0.8f, 0.75f, 0.65f};     // light at the camera that moves with it; black = off
     float headlightRange = 8;                // metres
+    SpotLight flashlight;                    // a cone from the camera, on top of the headlight
+    float vignette = 0;                      // darkening of the picture's corners, 0 none .. 1 strong
+    RenderSettings settings;
     int qualityLevel = 1;                    // see QualityFor(); out-of-range values are clamped
     std::vector<DebugLine> debugLines;
     bool drawDebug = false;                  // debugLines are drawn only when this is set

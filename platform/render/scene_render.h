@@ -3,10 +3,13 @@
 //
 // Scene files give an object a look and a light:
 //   { "type": "MeshRenderer", "primitive": "box", "color": [0.6, 0.1, 0.1] }
-//   { "type": "Light", "color": [1, 0.8, 0.6], "range": 6, "intensity": 1.2 }
+//   { "type": "MeshRenderer", "primitive": "box", "color": [0.8, 0.7, 0.6], "material": "wallpaper", "uvScale": 0.5 }
+//   { "type": "Light", "color": [1, 0.8, 0.6], "range": 6, "intensity": 1.2, "flicker": 0.5, "swing": 0.2 }
+//   { "type": "Flashlight", "on": true, "range": 12, "angle": 50, "intensity": 1.4 }   // on the camera's object
 // A MeshRenderer draws its unit primitive (see renderer.h for the sizes) at its object's world
-// transform, scale included. Objects that are inactive in the scene or dead are not drawn and
-// give no light; neither do disabled components.
+// transform, scale included, with its material's pattern laid on in world space (`uvScale`
+// metres a repeat) and tinted by its colour. Objects that are inactive in the scene or dead are
+// not drawn and give no light; neither do disabled components.
 //
 //   hh::render::SceneRenderer sr;                    // house lighting by default: dim ambient + headlight
 //   hh::render::FrameDesc frame;
@@ -29,6 +32,9 @@ public:
     render::Primitive primitive = render::Primitive::Box;  // "box", "plane", "sphere", "cylinder", "capsule"
     Vec3 color{0.7f, 0.7f, 0.7f};                          // surface RGB, 0..1
     bool emissive = false;                                 // shows `color` unlit (lamps, signs)
+    render::Material material = render::Material::Plain;   // "", "wallpaper", "plaster", "wood", "floorboards",
+                                                           // "tiles", "stone", "grass", "metal", "fabric", "brick"
+    float uvScale = 1;                                     // metres per repeat of the pattern; > 0
 
     static void Describe(KindBuilder<MeshRenderer>& k);
 };
@@ -40,9 +46,33 @@ public:
     Vec3 color{1, 1, 1};   // RGB, 0..1 (above 1 for bright lamps)
     float range = 5;       // metres; no light at or beyond it
     float intensity = 1;   // multiplies `color`
+    float flicker = 0;     // 0 steady .. 1 a failing bulb that keeps dropping out
+    float swing = 0;       // metres a hanging lamp sways to each side of its object; 0 still
 
     static void Describe(KindBuilder<Light>& k);
 };
+
+// The lamp the player carries: a cone of light from its object (the camera's) along where it
+// looks. L toggles it, and so does a HUD button bound to Toggle:
+//   "onClick": ["Player/Camera", "Flashlight", "Toggle"]
+// A camera whose object has an enabled Flashlight gets no other light of its own: when the
+// flashlight is off, only the house's lamps and a trace of ambient light remain.
+class Flashlight : public Component {
+public:
+    HH_KIND(Flashlight)
+    bool on = true;
+    float range = 12;        // metres
+    float angle = 50;        // full opening of the cone, degrees (5..150)
+    float intensity = 1.4f;  // multiplies `color`
+    Vec3 color{1, 0.93f, 0.8f};
+
+    void Toggle() { on = !on; }
+    void Update() override;
+    static void Describe(KindBuilder<Flashlight>& k);
+};
+
+// The key that toggles every flashlight, by the input's key name.
+inline constexpr const char* kFlashlightKey = "l";
 
 // The same light under the name the house's scene generator writes.
 class PointLight : public Light {
@@ -51,7 +81,7 @@ public:
     static void Describe(KindBuilder<PointLight>& k);
 };
 
-// Registers MeshRenderer, Light and PointLight.
+// Registers MeshRenderer, Light, PointLight and Flashlight.
 void RegisterRenderKinds(Registry& r);
 
 namespace render {
@@ -62,11 +92,17 @@ struct SceneLighting {
     Color ambient{0.03f, 0.03f, 0.035f};
     Color headlight{0.8f, 0.75f, 0.65f};  // black turns the headlight off
     float headlightRange = 8;             // metres
+    float darkAdaptation = 0.12f;         // share of the headlight left when a flashlight is off
+    float vignette = 0.45f;               // darkening of the picture's corners, 0..1
 };
 
 class SceneRenderer {
 public:
     SceneLighting lighting;
+    RenderSettings settings;  // brightness and render scale, kept inside their bounds by the setters below
+
+    void SetBrightness(float gain) { settings = Clamped({gain, settings.renderScale}); }
+    void SetRenderScale(float scale) { settings = Clamped({settings.brightness, scale}); }
 
     // Fills `frame` (its vectors are reused) with `camera`'s view of the scene it belongs to:
     // every drawn object and light, the camera's clip distances and background as clear and fog

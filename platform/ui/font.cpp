@@ -1,12 +1,13 @@
 #include "platform/ui/font.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
+
+#include "platform/io/files.h"
 
 namespace hh {
 
@@ -57,12 +58,12 @@ std::string Font::DefaultPath() {
 }
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot read the font file " + path;
+    std::string bytes, why;
+    if (!ReadFile(path, &bytes, &why)) {
+        *error = "cannot read the font file " + path + " (" + why + ")";
         return nullptr;
     }
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
     auto font = FromMemory(std::move(data), error);
     if (!font) *error = path + ": " + *error;
     return font;

@@ -10,6 +10,7 @@ list(APPEND CMAKE_FIND_ROOT_PATH ${HH_WEB_DEPS})
 list(APPEND CMAKE_PREFIX_PATH ${HH_WEB_DEPS})
 set(SDL2_DIR ${HH_WEB_DEPS}/lib/cmake/SDL2 CACHE PATH "")
 set(nlohmann_json_DIR ${HH_WEB_DEPS}/share/cmake/nlohmann_json CACHE PATH "")
+set(CLI11_DIR ${HH_WEB_DEPS}/share/cmake/CLI11 CACHE PATH "")
 # pkg-config answers from the web libraries alone (libdeflate, libturbojpeg, the epoxy stand-in).
 set(ENV{PKG_CONFIG_LIBDIR} ${HH_WEB_DEPS}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")

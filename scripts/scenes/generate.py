@@ -30,6 +30,7 @@ if "--house" in sys.argv:
     house.OPTIONAL_OFF.update(k for k in house.OPTIONAL if k not in kinds)
 
 import levels  # noqa: E402
+import check  # noqa: E402
 
 SCENES = os.path.join(ROOT, "scenes")
 WALKS = os.path.join(ROOT, "tests", "walkthroughs")
@@ -88,6 +89,12 @@ def make_sounds():
 
 def main():
     scenes = levels.build()
+    # Faces that fight on one plane, or an item no standing player can look at: refuse to write.
+    problems = check.check_all(scenes)
+    if problems:
+        for p in problems:
+            print(p, file=sys.stderr)
+        sys.exit("generate.py: %d problem(s) in the house; nothing written" % len(problems))
     os.makedirs(SCENES, exist_ok=True)
     os.makedirs(WALKS, exist_ok=True)
     make_sounds()

@@ -187,13 +187,23 @@ def room(parent, name, x0, z0, x1, z1, y=0.0, h=3.0, walls="nsew", gaps=None, wa
     given per side as (centre along the wall, width, height), and one dim lamp under the ceiling."""
     gaps = gaps or {}
     g = group(parent, name)
-    block(g, "Floor", ((x0 + x1) / 2, y - 0.1, (z0 + z1) / 2), (x1 - x0 + T, 0.2, z1 - z0 + T), floor)
+    # Floor and ceiling run under this room's own walls and stop at a neighbour's, so two floors
+    # meet edge to edge and never overlap under a doorway.
+    fx0 = x0 - T / 2 if "w" in walls else x0 + T / 2
+    fx1 = x1 + T / 2 if "e" in walls else x1 - T / 2
+    fz0 = z0 - T / 2 if "s" in walls else z0 + T / 2
+    fz1 = z1 + T / 2 if "n" in walls else z1 - T / 2
+    block(g, "Floor", ((fx0 + fx1) / 2, y - 0.1, (fz0 + fz1) / 2), (fx1 - fx0, 0.2, fz1 - fz0), floor)
     if ceiling:
-        block(g, "Ceiling", ((x0 + x1) / 2, y + h + 0.1, (z0 + z1) / 2), (x1 - x0 + T, 0.2, z1 - z0 + T), CEIL)
+        block(g, "Ceiling", ((fx0 + fx1) / 2, y + h + 0.1, (fz0 + fz1) / 2), (fx1 - fx0, 0.2, fz1 - fz0), CEIL)
+    # The walls along X fill the corners where this room has its own side walls; where it has none,
+    # they end on the neighbour's wall, flat against it, not through it.
+    xa = x0 - T / 2 if "w" in walls else x0 + T / 2
+    xb = x1 + T / 2 if "e" in walls else x1 - T / 2
     if "n" in walls:
-        wall_x(g, "WallN", x0 - T / 2, x1 + T / 2, z1, y, h, gaps.get("n", ()), wall)
+        wall_x(g, "WallN", xa, xb, z1, y, h, gaps.get("n", ()), wall)
     if "s" in walls:
-        wall_x(g, "WallS", x0 - T / 2, x1 + T / 2, z0, y, h, gaps.get("s", ()), wall)
+        wall_x(g, "WallS", xa, xb, z0, y, h, gaps.get("s", ()), wall)
     if "e" in walls:
         wall_z(g, "WallE", z0 + T / 2, z1 - T / 2, x1, y, h, gaps.get("e", ()), wall)
     if "w" in walls:
@@ -508,11 +518,28 @@ PICKUPS = {
 }
 
 
+ARM = 1.6  # how far around an item its volume reaches: a player this near who sees it gets the prompt
+
+
+def arm_reach(parent, item, center, size):
+    """The holder volume (center, size in the parent's frame) grown to cover every spot within
+    arm's length of the item; walls still stop the look-at ray, so nothing shows through them."""
+    p, o = [0.0, 0.0, 0.0], item
+    while o is not None and o is not parent:
+        if o.pos is not None:
+            p = [p[i] + o.pos[i] for i in range(3)]
+        o = o.parent
+    lo = [min(center[i] - size[i] / 2, p[i] - ARM) for i in (0, 2)]
+    hi = [max(center[i] + size[i] / 2, p[i] + ARM) for i in (0, 2)]
+    return ((lo[0] + hi[0]) / 2, center[1], (lo[1] + hi[1]) / 2), (hi[0] - lo[0], size[1], hi[1] - lo[1])
+
+
 def pickup(sc, hud, parent, kind, name, item, holder_center, holder_size, label, icon, tag="Key", hint=None,
            handler=None, holder_active=True, **extra):
     """An item lying in the house (`item` an object already made, carrying `tag`) and the trigger
     holder of its pickup kind around it."""
     item_f, sound_f, icon_f, default_handler, hint_f = PICKUPS[kind]
+    holder_center, holder_size = arm_reach(parent, item, holder_center, holder_size)
     h = trigger(parent, name, holder_center, holder_size, active=holder_active)
     fields = {item_f: item.path, "Canvas": hud.prompt(name, label, h.path, kind, handler or default_handler),
               icon_f: icon, sound_f: sound(sc, "pick")}

@@ -6,7 +6,7 @@ Walkthrough lines starting with "@shot" mark where the whole-game run takes its 
 """
 import math
 
-from house import (O, Scene, Hud, block, group, light, trigger, room, wall_x, wall_z, door_leaf, door, pickup,
+from house import (T, O, Scene, Hud, block, group, light, trigger, room, wall_x, wall_z, door_leaf, door, pickup,
                    cabinet, sound, wav, clip, key, mesh, gameplay, caught_screen, panel_button, panel_text,
                    backdrop, r3, suffix,
                    WALL, WALL2, FLOOR, TILE, STONE, CEIL, WOOD, DARKWOOD, METAL, RUST, BRASS, RED, GRASS, EARTH,
@@ -126,7 +126,7 @@ def level1():
     block(bed, "Pillow", (1.2, 0.7, 4.4), (1.2, 0.2, 0.4), WHITE, solid=False)
     block(bed, "Nightstand", (2.5, 0.3, 4.6), (0.5, 0.6, 0.5), WOOD)
     icon_key = hud.icon("BedroomKey", "Bedroom key")
-    cabinet(sc, hud, bed, "KeyCabinet", (4.5, 0, 4.6), 0, 5, key_drawer=3, key_icon=icon_key)
+    cabinet(sc, hud, bed, "KeyCabinet", (4.5, 0, 4.39), 0, 5, key_drawer=3, key_icon=icon_key)
     door(sc, hud, bed, "LockBedroom", "Door", (6, 0, 1.9), -90, (5.2, 1.1, 2.5), (1.8, 2.2, 2.2),
          Controller=hud.hint("BedroomLocked", "Locked. The key must be in this room somewhere."),
          Image=icon_key, Locked=wav("locked"))
@@ -156,7 +156,11 @@ def level1():
          Texts=hud.hint("AtticNoise", "Did you hear that? Something is moving in the attic."))
 
     # Office x 16..23.5, z 0..5, with the attic hatch in its ceiling; the attic above, y 3.2.
-    office = room(w, "Office", 16, 0, 24.5, 5, h=3.2, ceiling=False, gaps={"w": [(2.5, 1.2, 2.2)]})
+    office = room(w, "Office", 16, 0, 24.5, 5, h=3.0, ceiling=False, gaps={"w": [(2.5, 1.2, 2.2)]})
+    # East of x 12 the attic floor is the hall's ceiling: one slab there, not two on one plane.
+    hc = hall.children[1]
+    hc.pos = (9.05, 3.1, 2.5)
+    hc.scale = (5.9, 0.2, 2.2)
     block(office, "Desk", (20, 0.4, 4.4), (1.6, 0.8, 0.8), DARKWOOD)
     attic = room(w, "Attic", 12, 0, 24.5, 5, y=3.2, h=2.4, wall=(0.3, 0.26, 0.22), lamp_color=(0.6, 0.5, 0.4))
     # The attic floor over the office, with the hatch x 18..22.6, z 1.9..3.3 (over the hall the
@@ -198,7 +202,7 @@ expect inactive HUD/Prompts/KeyCabinet3
 # The five-drawer cabinet: drawer 3 holds the bedroom key.
 teleport 4.5 0.9 3.0
 look_at House/Bedroom/KeyCabinet/Drawer3
-frames 3
+wait 0.05
 expect active HUD/Prompts/KeyCabinet3
 expect inactive HUD/Prompts/KeyCabinet2
 press HUD/Prompts/KeyCabinet3
@@ -207,7 +211,7 @@ expect clip House/Bedroom/KeyCabinet/Drawer3 Cube.001|Open
 expect field House/Bedroom/KeyCabinet#DrawerAnim5.isOpen3 true
 wait 0.6
 look_at House/Bedroom/KeyCabinet/Drawer3/Key
-frames 3
+wait 0.05
 expect active HUD/Prompts/KeyCabinetKey
 press HUD/Prompts/KeyCabinetKey
 expect flag KeyBedroom true
@@ -217,7 +221,7 @@ expect active HUD/Icons/BedroomKey
 # The bedroom door takes the key.
 teleport 5.0 0.9 2.5
 look_at House/Bedroom/Door/Leaf
-frames 3
+wait 0.05
 expect active HUD/Prompts/Door
 press HUD/Prompts/Door
 expect clip House/Bedroom/Door Scene
@@ -229,20 +233,20 @@ wait 1.2
 expect flag AtticStickReady false
 look 90 0
 walk 0 1 1.0
-frames 3
+wait 0.05
 expect flag AtticStickReady true
 expect dead House/Hall/FuseAlert
 expect trigger HUD/Hints/FuseBlown Text
 # The closet door, then the pole.
 teleport 9 0.9 2.4
 look_at House/Hall/Closet/Door/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/Door2
 expect clip House/Hall/Closet/Door Scene
 wait 1.1
 teleport 9 0.9 3.7
 look_at House/Hall/Closet/Pole
-frames 3
+wait 0.05
 expect active HUD/Prompts/PoleSpot
 press HUD/Prompts/PoleSpot
 expect flag AtticStick true
@@ -251,20 +255,20 @@ expect dead House/Hall/Closet/Pole
 # The nursery never opens.
 teleport 12 0.9 2.6
 look_at House/Hall/NurseryDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/NurseryDoor
 expect clip House/Hall/NurseryDoor Scene-Locked
 expect trigger HUD/Hints/NurseryJammed Text
 # The office key on the hall table, then the office door and its message.
 teleport 14.5 0.9 2.2
 look_at House/Hall/OfficeKey
-frames 3
+wait 0.05
 press HUD/Prompts/OfficeKeySpot
 expect flag KeyOffice true
 expect active HUD/Icons/OfficeKey
 teleport 15.0 0.9 2.5
 look_at House/Hall/OfficeDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/OfficeDoor
 expect clip House/Hall/OfficeDoor Scene
 expect flag KeyOffice false
@@ -275,7 +279,7 @@ expect dead House/Hall/OfficeDoorTrigger
 # The hatch: the pole goes in, then the stairs come down.
 teleport 19.5 0.9 2.6
 look_at House/Attic/AtticStairs/Ramp
-frames 3
+wait 0.05
 expect active HUD/Prompts/Hatch
 press HUD/Prompts/Hatch
 expect active House/Attic/PoleInHatch
@@ -284,20 +288,22 @@ press HUD/Prompts/Hatch
 expect sound sounds/stairs.wav
 expect clip House/Attic/AtticStairs Scene
 wait 1.5
-# Climb, and the stairs pull up behind.
+# Climb, and the stairs pull up behind. 1.9 s up the stairs ends on the landing (x 17.3); the
+# player no longer hangs on the lip at the top, so a longer walk would leave the hatch at once.
 teleport 23.0 0.9 2.6
 look -90 0
-walk 0 1 2.6
+walk 0 1 1.9
 expect flag Stairs true
+expect position Player 17.3 4.11 2.6 0.1
 walk 0 1 1.0
-frames 3
+wait 0.05
 expect flag Stairs false
 expect clip House/Attic/AtticStairs Scene-Close
 expect active House/Attic/AxeSpot
 # The axe.
 teleport 14.3 4.1 2.5
 look_at House/Attic/Axe
-frames 3
+wait 0.05
 expect active HUD/Prompts/AxeSpot
 press HUD/Prompts/AxeSpot
 expect active HUD/Fade
@@ -336,7 +342,7 @@ def level2():
     din.add(O("GhostEnd", pos=(7.2, 1.5, 5.2)))
     gz = trigger(din, "GhostZone", (4, 1.1, 1.2), (3, 2.2, 2))
     gz.c("Ghost", ghost=ghost.path, target="House/Dining/GhostEnd", Trigger=chairs.path, speed=2.0)
-    cabinet(sc, hud, din, "Dresser", (6.5, 0, 0.4), 180, 2, width=1.2)
+    cabinet(sc, hud, din, "Dresser", (6.5, 0, 0.61), 180, 2, width=1.2)
     # A cookbook on the side table: it opens and that is all.
     block(din, "SideTable", (1.0, 0.4, 5.4), (0.8, 0.8, 0.6), WOOD)
     book = din.add(O("Cookbook", pos=(0.85, 0.83, 5.3)))
@@ -351,7 +357,7 @@ def level2():
     block(kit, "Counter", (13.4, 0.45, 2), (1.0, 0.9, 3.6), WOOD)
     # The microwave on the counter faces west; the fuse lies inside.
     mw = kit.add(O("Microwave", pos=(13.4, 0.9, 1.0)))
-    block(mw, "Back", (0.25, 0.2, 0), (0.05, 0.4, 0.6), METAL)
+    block(mw, "Back", (0.25, 0.2, 0), (0.05, 0.4, 0.56), METAL)
     block(mw, "Top", (0, 0.42, 0), (0.55, 0.04, 0.6), METAL)
     block(mw, "SideS", (0, 0.2, -0.3), (0.55, 0.4, 0.04), METAL)
     block(mw, "SideN", (0, 0.2, 0.3), (0.55, 0.4, 0.04), METAL)
@@ -389,7 +395,7 @@ def level2():
 expect pref Level 2
 # The ghost crosses the dining room and the chairs go.
 teleport 4 0.9 1.2
-frames 2
+wait 0.04
 expect active House/Dining/Ghost
 wait 3.3
 expect inactive House/Dining/Ghost
@@ -398,30 +404,30 @@ expect dead House/Dining/Chairs
 # The dresser and the cookbook.
 teleport 6.5 0.9 1.5
 look_at House/Dining/Dresser/Drawer2
-frames 3
+wait 0.05
 press HUD/Prompts/Dresser2
 expect clip House/Dining/Dresser/Drawer2 Icosphere|AClose
 teleport 1.3 0.9 4.2
 look_at House/Dining/Cookbook/Cover
-frames 3
+wait 0.05
 press HUD/Prompts/Cookbook
 expect clip House/Dining/Cookbook Scene
 # The fuse box without a fuse.
 teleport 9.5 0.9 1.2
 look_at House/Kitchen/FuseBox
-frames 3
+wait 0.05
 press HUD/Prompts/FuseBox
 expect trigger HUD/Hints/FuseBoxEmpty Text
 expect flag AtticStickReady true
 # The microwave holds the fuse.
 teleport 12.5 0.9 1.0
 look_at House/Kitchen/Microwave/Hatch/Glass
-frames 3
+wait 0.05
 press HUD/Prompts/Microwave
 expect clip House/Kitchen/Microwave/Hatch Scene
 wait 0.8
 look_at House/Kitchen/Fuse
-frames 3
+wait 0.05
 expect active HUD/Prompts/TakeFuse
 press HUD/Prompts/TakeFuse
 expect flag Fuse true
@@ -430,7 +436,7 @@ expect active HUD/Icons/Fuse
 # Into the fuse box: the shutter goes up and the cellar door can be used.
 teleport 9.5 0.9 1.2
 look_at House/Kitchen/FuseBox
-frames 3
+wait 0.05
 press HUD/Prompts/FuseBox
 expect clip House/Kitchen/Shutter Scene-Close
 expect active House/Kitchen/FuseInBox
@@ -439,7 +445,7 @@ expect dead HUD/Icons/Fuse
 wait 1.6
 teleport 11 0.9 6.5
 look_at House/Stairwell/CellarDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/CellarDoor
 frames 2
 expect scene 3
@@ -459,7 +465,7 @@ def level3():
     w = sc.add(O("House"))
     cel = room(w, "Cellar", 0, 0, 8, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=STONE, floor=STONE, lamp_color=(0.7, 0.6, 0.45))
     icon_key = hud.icon("BasementKey", "Basement key")
-    cabinet(sc, hud, cel, "ToolCabinet", (4, 0, 5.6), 0, 5, key_drawer=2, key_icon=icon_key, color=RUST)
+    cabinet(sc, hud, cel, "ToolCabinet", (4, 0, 5.39), 0, 5, key_drawer=2, key_icon=icon_key, color=RUST)
     door(sc, hud, cel, "LockBasement", "BoilerDoor", (8, 0, 2.4), -90, (7.2, 1.1, 3), (1.8, 2.2, 2.2),
          color=RUST, Controller=hud.hint("BoilerLocked", "The boiler room is locked."), Image=icon_key,
          Locked=wav("locked"))
@@ -490,17 +496,17 @@ def level3():
 expect pref Level 3
 teleport 4 0.9 4.2
 look_at House/Cellar/ToolCabinet/Drawer2
-frames 3
+wait 0.05
 press HUD/Prompts/ToolCabinet2
 wait 0.6
 look_at House/Cellar/ToolCabinet/Drawer2/Key
-frames 3
+wait 0.05
 press HUD/Prompts/ToolCabinetKey
 expect flag KeyBasement true
 expect flag KeyBedroom false
 teleport 7.0 0.9 3
 look_at House/Cellar/BoilerDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/BoilerDoor
 expect clip House/Cellar/BoilerDoor Scene
 expect flag KeyBasement false
@@ -508,17 +514,17 @@ wait 1.1
 # The steam: no tape yet, then the tape.
 teleport 11.2 0.9 1.6
 look_at House/BoilerRoom/Pipe
-frames 3
+wait 0.05
 press HUD/Prompts/Pipe
 expect trigger HUD/Hints/Scalding Text
 teleport 9 0.9 4.6
 look_at House/BoilerRoom/Tape
-frames 3
+wait 0.05
 press HUD/Prompts/TapeSpot
 expect flag Ducttape true
 teleport 11.2 0.9 1.6
 look_at House/BoilerRoom/Pipe
-frames 3
+wait 0.05
 press HUD/Prompts/Pipe
 expect dead House/BoilerRoom/Steam
 expect active House/BoilerRoom/Taped
@@ -528,10 +534,10 @@ expect sound sounds/door.wav
 @shot
 look 90 0
 walk 0 1 0.9
-frames 2
+wait 0.04
 teleport 14.6 0.9 2.9
 look_at House/BoilerRoom/Axe
-frames 3
+wait 0.05
 press HUD/Prompts/AxeSpot
 wait 4.2
 expect scene 4
@@ -598,10 +604,10 @@ def level4():
            icon_sd)
     # The crawl: 1 m high; the crouch button is blocked inside so nobody stands up in it.
     tun = group(w, "Vent")
-    block(tun, "Floor", (14, -0.1, 3), (4, 0.2, 1.2), METAL)
-    block(tun, "Ceiling", (14, 1.1, 3), (4, 0.2, 1.2), METAL)
-    block(tun, "SideN", (14, 0.5, 3.55), (4, 1.0, 0.1), METAL)
-    block(tun, "SideS", (14, 0.5, 2.45), (4, 1.0, 0.1), METAL)
+    block(tun, "Floor", (14, -0.1, 3), (3.8, 0.2, 1.2), METAL)
+    block(tun, "Ceiling", (14, 1.1, 3), (3.8, 0.2, 1.2), METAL)
+    block(tun, "SideN", (14, 0.5, 3.55), (3.8, 1.0, 0.1), METAL)
+    block(tun, "SideS", (14, 0.5, 2.45), (3.8, 1.0, 0.1), METAL)
     trigger(tun, "Blocker", (14, 0.5, 3), (4.2, 1.0, 1.0)).c("ButtonBlocker", buton="HUD/UI/CrouchButton#Button")
     far = room(w, "Workroom", 16, 0, 21, 6, gaps={"w": [(3, 1.0, 1.0)], "e": [(3, 1.2, 2.2)]}, wall=WALL)
     door(sc, hud, far, "TeleportDoor", "FarDoor", (21, 0, 2.4), -90, (20.2, 1.1, 3), (1.6, 2.2, 2.0), label="Go on")
@@ -610,11 +616,11 @@ def level4():
 expect pref Level 4
 teleport 3 0.9 4.5
 look_at House/Laundry/Diary/Cover
-frames 3
+wait 0.05
 expect active HUD/Prompts/Diary
 press HUD/Prompts/Diary
 expect clip House/Laundry/Diary Scene
-frames 3
+wait 0.05
 expect active HUD/Prompts/DiaryKey
 expect inactive HUD/Prompts/Diary
 press HUD/Prompts/DiaryKey
@@ -622,7 +628,7 @@ expect flag StrangeKey true
 expect dead House/Laundry/DiarySpot
 teleport 5.0 0.9 3
 look_at House/Laundry/StorageDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/StorageDoor
 expect clip House/Laundry/StorageDoor Scene
 expect flag StrangeKey false
@@ -630,45 +636,45 @@ wait 1.1
 # Five crates, in order, whichever one is looked at.
 teleport 9.9 0.9 3
 look_at House/Storage/Crate1
-frames 3
+wait 0.05
 press HUD/Prompts/Crates
 expect inactive House/Storage/Crate1
 expect active House/Storage/Moved1
 look_at House/Storage/Crate2
-frames 3
+wait 0.05
 press HUD/Prompts/Crates
 look_at House/Storage/Crate3
-frames 3
+wait 0.05
 press HUD/Prompts/Crates
 look_at House/Storage/Crate4
-frames 3
+wait 0.05
 press HUD/Prompts/Crates
 look_at House/Storage/Crate5
-frames 3
+wait 0.05
 press HUD/Prompts/Crates
 expect active House/Storage/VentSpot
 expect dead House/Storage/CratePile
 # The screwdriver from the high shelf, from 3 m away.
 teleport 7 0.9 3.2
 look_at House/Storage/Screwdriver
-frames 3
+wait 0.05
 press HUD/Prompts/ScrewdriverSpot
 expect flag Screwdriver true
 # Four screws, one second each.
 teleport 10.9 0.9 3
 look_at House/Storage/VentCover
-frames 3
+wait 0.05
 press HUD/Prompts/Vent
 expect active House/Storage/Turn1
 wait 1.1
 expect field House/Storage/VentSpot#Vent.Count 1
-frames 3
+wait 0.05
 press HUD/Prompts/Vent
 wait 1.1
-frames 3
+wait 0.05
 press HUD/Prompts/Vent
 wait 1.1
-frames 3
+wait 0.05
 press HUD/Prompts/Vent
 wait 1.1
 expect dead House/Storage/VentCover
@@ -678,17 +684,17 @@ expect dead HUD/Prompts/Vent
 # Crouch and crawl through.
 look 90 0
 press HUD/UI/CrouchButton
-frames 5
+wait 0.08
 walk 0 1 1.2
 expect field HUD/UI/CrouchButton#Button.interactable false
 walk 0 1 2.3
-frames 3
+wait 0.05
 expect field HUD/UI/CrouchButton#Button.interactable true
 press HUD/UI/CrouchButton
-frames 5
+wait 0.08
 teleport 19.8 0.9 3
 look_at House/Workroom/FarDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/FarDoor
 frames 2
 expect scene 5
@@ -721,8 +727,11 @@ def level5():
     cage = ws.add(O("CageGate", pos=(1.0, 1.1, 6.5)))
     cage.c("Animation", clips={"Scene": clip([key(0, pos=(1.0, 1.1, 6.5)), key(2.0, pos=(1.0, 3.0, 6.5))])})
     for i in range(5):
-        block(cage, "Bar%d" % i, (-0.8 + 0.4 * i, 0, 0), (0.05, 2.2, 0.05), METAL, solid=False)
-    block(cage, "Grid", (0, 0, 0), (2.0, 2.2, 0.06), METAL, solid=True).comps[0:0] = []
+        block(cage, "Bar%d" % i, (-0.8 + 0.4 * i, 0, 0), (0.05, 2.1, 0.05), METAL, solid=False)
+    for nm, y in (("RailTop", 1.07), ("RailFoot", -1.07)):
+        block(cage, nm, (0, y, 0), (1.9, 0.06, 0.07), METAL, solid=False)
+    # One collider for the whole gate; the bars and rails are what shows.
+    cage.add(O("Grid", pos=(0, 0, 0), scale=(2.0, 2.2, 0.06))).c("BoxCollider", size=[1, 1, 1])
     block(ws, "CageSide", (2.0, 1.1, 7.25), (0.06, 2.2, 1.5), METAL)
     ckey = block(ws, "CageKey", (0.8, 1.0, 7.6), (0.12, 0.03, 0.06), (0.7, 0.8, 0.9), tag="Key")
     wt = trigger(ws, "WinchSpot", (1.6, 1.1, 5.5), (3.2, 2.2, 3.6))
@@ -732,7 +741,7 @@ def level5():
          WheelSound=sound(sc, "wheel"), Wheel1=w1.path, Wheel2=w2.path,
          CanvasTake=hud.prompt("CageKey", "Take the key", wt.path, "WheelInteract", "OnButtonPressKey", slot=1),
          Key=ckey.path, Take=wav("key"), Image=icon_sk, ImageWheel=icon_w1, ImageWheel2=icon_w2)
-    cabinet(sc, hud, ws, "ToolChest", (5, 0, 7.6), 0, 10, width=1.2, color=RED)
+    cabinet(sc, hud, ws, "ToolChest", (5, 0, 7.39), 0, 10, width=1.2, color=RED)
     block(ws, "Bench", (8, 0.45, 2.5), (1.6, 0.9, 0.8), WOOD)
     door(sc, hud, ws, "StrangeDoor", "OddDoor", (10, 0, 2.4), -90, (9.2, 1.1, 3), (1.6, 2.2, 2.0), label="Open",
          color=(0.25, 0.3, 0.35), Texts=hud.hint("OddLock", "A strange keyhole. None of your keys fits."),
@@ -744,22 +753,22 @@ expect flag Wheel1 true
 expect active HUD/Icons/Wheel
 teleport 1.4 0.9 4.5
 look_at House/Workshop/Winch
-frames 3
+wait 0.05
 press HUD/Prompts/Winch
 expect trigger HUD/Hints/OneWheel Text
 teleport 5 0.9 6.4
 look_at House/Workshop/ToolChest/Drawer7
-frames 3
+wait 0.05
 press HUD/Prompts/ToolChest7
 expect field House/Workshop/ToolChest#DrawerAnim10.isOpen7 true
 teleport 8.5 0.9 5.8
 look_at House/Workshop/LooseWheel
-frames 3
+wait 0.05
 press HUD/Prompts/WheelSpot
 expect flag Wheel2 true
 teleport 1.4 0.9 4.5
 look_at House/Workshop/Winch
-frames 3
+wait 0.05
 press HUD/Prompts/Winch
 expect flag Wheel1 false
 expect flag Wheel2 false
@@ -768,14 +777,14 @@ expect clip House/Workshop/CageGate Scene
 wait 2.1
 teleport 1.0 0.9 6.7
 look_at House/Workshop/CageKey
-frames 3
+wait 0.05
 press HUD/Prompts/CageKey
 expect flag StrangeKey true
 expect active HUD/Icons/StrangeKey
 @shot
 teleport 9.0 0.9 3
 look_at House/Workshop/OddDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/OddDoor
 frames 2
 expect scene 6
@@ -802,11 +811,11 @@ def level6():
     pickup(sc, hud, bath, "TakePump", "PumpSpot", pump, (1.2, 1.1, 4.6), (2.0, 2.2, 2.0), "Take the pump", icon_pump,
            tag="Paint")
     tub = group(bath, "Tub")
-    block(tub, "Base", (5.5, 0.05, 5.0), (2.2, 0.1, 1.0), WHITE)
-    block(tub, "Front", (5.5, 0.3, 4.5), (2.2, 0.6, 0.08), WHITE)
-    block(tub, "Back", (5.5, 0.3, 5.5), (2.2, 0.6, 0.08), WHITE)
-    block(tub, "End", (4.4, 0.3, 5.0), (0.08, 0.6, 1.0), WHITE)
-    block(tub, "Head", (6.6, 0.3, 5.0), (0.08, 0.6, 1.0), WHITE)
+    block(tub, "Base", (5.5, 0.05, 5.0), (2.04, 0.1, 0.84), WHITE)
+    block(tub, "Front", (5.5, 0.3, 4.54), (2.2, 0.6, 0.08), WHITE)
+    block(tub, "Back", (5.5, 0.3, 5.46), (2.2, 0.6, 0.08), WHITE)
+    block(tub, "End", (4.44, 0.3, 5.0), (0.08, 0.6, 0.84), WHITE)
+    block(tub, "Head", (6.56, 0.3, 5.0), (0.08, 0.6, 0.84), WHITE)
     blood = block(bath, "Blood", (5.5, 0.5, 5.0), (2.1, 0.04, 0.9), RED, tag="Paint")
     bkey = block(bath, "BathKey", (5.8, 0.16, 5.0), (0.16, 0.04, 0.08), BRASS, tag="Key")
     bt = trigger(bath, "BathSpot", (5.5, 1.1, 4.2), (3.0, 2.2, 2.4))
@@ -843,54 +852,54 @@ expect pref Level 6
 expect flag Wheel1 false
 teleport 5.5 0.9 4.0
 look_at House/Bathroom/Blood
-frames 3
+wait 0.05
 press HUD/Prompts/Drain
 expect trigger HUD/Hints/Blood Text
 expect active House/Bathroom/Blood
 teleport 1.2 0.9 4.2
 look_at House/Bathroom/Pump
-frames 3
+wait 0.05
 press HUD/Prompts/PumpSpot
 expect flag Pump true
 teleport 5.5 0.9 4.0
 look_at House/Bathroom/Blood
-frames 3
+wait 0.05
 press HUD/Prompts/Drain
 expect inactive House/Bathroom/Blood
 expect inactive HUD/Icons/Pump
 look_at House/Bathroom/BathKey
-frames 3
+wait 0.05
 press HUD/Prompts/BathKey
 expect flag KeyBasement true
 teleport 1.0 0.9 3
 look_at House/Bathroom/LinenDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/LinenDoor
 expect flag KeyBasement false
 wait 1.1
 teleport -4.0 0.9 4.6
 look_at House/Linen/Hammer
-frames 3
+wait 0.05
 press HUD/Prompts/HammerSpot
 expect flag Hammer true
 teleport -3.6 0.9 3
 look_at House/Linen/CrackedSpot/CrackedWall
-frames 3
+wait 0.05
 press HUD/Prompts/Cracked
 expect active House/Linen/Rubble
 expect inactive HUD/Icons/Hammer
 @shot
 teleport -1.5 0.9 3
-frames 3
+wait 0.05
 expect dead House/Linen/CrackedSpot
 teleport -6.2 0.9 3
 look_at House/Alcove/Wheel
-frames 3
+wait 0.05
 press HUD/Prompts/WheelSpot
 expect flag Wheel1 true
 teleport 2 0.9 5.0
 look_at House/Bathroom/SunflowerDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/SunflowerDoor
 frames 2
 expect scene 7
@@ -965,51 +974,51 @@ expect pref Level 7
 # Levers 1, 3 and 5 down.
 teleport 1.0 0.9 3.15
 look_at House/Nursery/Lever1
-frames 3
+wait 0.05
 press HUD/Prompts/Lever1
 expect clip House/Nursery/Lever1 Down
 look_at House/Nursery/Lever2
-frames 3
+wait 0.05
 press HUD/Prompts/Lever2
 look_at House/Nursery/Lever3
-frames 3
+wait 0.05
 press HUD/Prompts/Lever3
 look_at House/Nursery/Lever5
-frames 3
+wait 0.05
 press HUD/Prompts/Lever5
-frames 3
+wait 0.05
 expect field House/Nursery/LeverPanel#Levers.isActive false
 look_at House/Nursery/Lever2
-frames 3
+wait 0.05
 press HUD/Prompts/Lever2
 expect clip House/Nursery/Lever2 Up
-frames 3
+wait 0.05
 expect field House/Nursery/LeverPanel#Levers.isActive true
 expect inactive House/Nursery/Bars
 expect clip House/Nursery/Wardrobe/WardrobeDoor Icosphere|AClose
 wait 1.1
 teleport 6.6 0.9 3
 look_at House/Nursery/Wardrobe/BoltCutter
-frames 3
+wait 0.05
 press HUD/Prompts/CutterSpot
 expect flag Bolt true
 teleport 3 0.9 5.0
 look_at House/Playroom/Chain
-frames 3
+wait 0.05
 press HUD/Prompts/Chain
 expect inactive House/Playroom/Chain
 expect clip House/Playroom/PlayroomDoor Scene
 wait 1.1
 teleport 3 0.9 7.6
 look_at House/Playroom/Portrait
-frames 3
+wait 0.05
 press HUD/Prompts/Portrait
 expect flag Paint true
 expect active HUD/Icons/Portrait
 @shot
 teleport 5.5 0.9 1.2
 look_at House/Nursery/EmptyFrame
-frames 3
+wait 0.05
 press HUD/Prompts/EmptyFrame
 expect active House/Nursery/EmptyFramePicture
 expect active HUD/Fade
@@ -1032,7 +1041,7 @@ def level8():
     gal = room(w, "Gallery", 0, 0, 12, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=(0.5, 0.2, 0.2), floor=DARKWOOD)
     icon_key = hud.icon("OfficeKey", "Office key")
     sc.icon_paint = hud.icon("Painting", "Painting", (0.4, 0.3, 0.5))
-    cabinet(sc, hud, gal, "MapCabinet", (2, 0, 5.6), 0, 8, key_drawer=6, key_icon=icon_key, width=1.4)
+    cabinet(sc, hud, gal, "MapCabinet", (2, 0, 5.39), 0, 8, key_drawer=6, key_icon=icon_key, width=1.4)
     door(sc, hud, gal, "LockOffice", "CuratorDoor", (12, 0, 2.4), -90, (11.2, 1.1, 3), (1.6, 2.2, 2.0),
          Controller=hud.hint("CuratorLocked", "Private. The curator kept the key close."), Image=icon_key,
          Locked=wav("locked"), Texts=hud.hint("CuratorOpen", "The office creaks open."))
@@ -1050,37 +1059,37 @@ expect pref Level 8
 expect flag Body true
 teleport 2 0.9 4.2
 look_at House/Gallery/MapCabinet/Drawer6
-frames 3
+wait 0.05
 press HUD/Prompts/MapCabinet6
 expect clip House/Gallery/MapCabinet/Drawer6 Icosphere|AClose
 wait 0.6
 look_at House/Gallery/MapCabinet/Drawer6/Key
-frames 3
+wait 0.05
 press HUD/Prompts/MapCabinetKey
 expect flag KeyOffice true
 teleport 11.0 0.9 3
 look_at House/Gallery/CuratorDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/CuratorDoor
 expect flag KeyOffice false
 expect inactive House/Gallery/CuratorDoorTrigger
 wait 1.1
 teleport 15.8 0.9 3
 look_at House/Office/Painting
-frames 3
+wait 0.05
 press HUD/Prompts/PaintingSpot
 expect flag Paint true
 expect inactive House/Office/Painting
 teleport 5 0.9 4.6
 look_at House/Gallery/WrongFrame
-frames 3
+wait 0.05
 press HUD/Prompts/WrongFrame
 expect trigger HUD/Hints/WrongFrame Text
 expect inactive House/Gallery/WrongFramePicture
 @shot
 teleport 8.5 0.9 4.6
 look_at House/Gallery/BrassFrame
-frames 3
+wait 0.05
 press HUD/Prompts/BrassFrame
 expect active House/Gallery/BrassFramePicture
 wait 1.1
@@ -1092,14 +1101,20 @@ expect scene 9
 
 
 
-def fence(parent, x0, z0, x1, z1, gaps=None, h=1.6):
-    """A yard's fence: the four sides of a room without floor, ceiling or lamp."""
+def fence(parent, x0, z0, x1, z1, gaps=None, h=1.6, sides="nsew"):
+    """A yard's fence: the sides of a room without floor, ceiling or lamp, corners filled once."""
     gaps = gaps or {}
     g = group(parent, "Fence")
-    wall_x(g, "N", x0, x1, z1, 0, h, gaps.get("n", ()), DARKWOOD)
-    wall_x(g, "S", x0, x1, z0, 0, h, gaps.get("s", ()), DARKWOOD)
-    wall_z(g, "E", z0, z1, x1, 0, h, gaps.get("e", ()), DARKWOOD)
-    wall_z(g, "W", z0, z1, x0, 0, h, gaps.get("w", ()), DARKWOOD)
+    xa = x0 - T / 2 if "w" in sides else x0 + T / 2
+    xb = x1 + T / 2 if "e" in sides else x1 - T / 2
+    if "n" in sides:
+        wall_x(g, "N", xa, xb, z1, 0, h, gaps.get("n", ()), DARKWOOD)
+    if "s" in sides:
+        wall_x(g, "S", xa, xb, z0, 0, h, gaps.get("s", ()), DARKWOOD)
+    if "e" in sides:
+        wall_z(g, "E", z0 + T / 2, z1 - T / 2, x1, 0, h, gaps.get("e", ()), DARKWOOD)
+    if "w" in sides:
+        wall_z(g, "W", z0 + T / 2, z1 - T / 2, x0, 0, h, gaps.get("w", ()), DARKWOOD)
     return g
 
 
@@ -1123,7 +1138,7 @@ def level9():
     for i, (x, z) in enumerate([(3, 4), (26, 5), (5, 16), (25, 17), (10, 10)], 1):
         block(garden, "Post%d" % i, (x, 0.5, z), (0.12, 1.0, 0.12), DARKWOOD)
         lamp = block(garden, "Lantern%d" % i, (x, 1.1, z), (0.25, 0.3, 0.25), GLOW, tag="Lamps")
-        lt = trigger(garden, "LanternSpot%d" % i, (x, 1.1, z - 0.8), (2.0, 2.2, 2.2))
+        lt = trigger(garden, "LanternSpot%d" % i, (x, 1.1, z), (3.4, 2.2, 3.4))
         lt.c("Lamps", Lamp=lamp.path, Canvas=hud.prompt("Lantern%d" % i, "Take the lantern", lt.path, "Lamps",
                                                         "OnButtonPress"),
              Image=icon_lamp, Count=count.ref("Text"), Audio=sound(sc, "lamp"))
@@ -1139,7 +1154,8 @@ def level9():
          Audio=sound(sc, "wardrobe"))
 
     yard = group(w, "Graveyard")
-    fence(yard, 8, 20, 22, 32, gaps={"s": [(15, 1.6, 1.6)], "n": [(15, 1.2, 1.6)]})
+    # The garden's north fence is the graveyard's south side.
+    fence(yard, 8, 20, 22, 32, gaps={"n": [(15, 1.2, 1.6)]}, sides="new")
     for i, x in enumerate((10, 12.5, 17.5, 20)):
         block(yard, "Stone%d" % i, (x, 0.5, 28), (0.6, 1.0, 0.15), STONE)
     icon_shovel = hud.icon("Shovel", "Shovel", METAL)
@@ -1151,7 +1167,7 @@ def level9():
     pickup(sc, hud, yard, "TakeBody", "BodySpot", body, (18.6, 1.1, 23), (2.4, 2.2, 2.6), "Carry the body", icon_body)
     ground = block(yard, "Ground", (15, 0.05, 25.5), (1.2, 0.1, 2.0), EARTH, tag="Paint")
     grave = group(yard, "Grave", active=False)
-    block(grave, "Pit", (15, 0.02, 25.5), (1.2, 0.04, 2.0), (0.05, 0.03, 0.02), tag="Paint")
+    block(grave, "Pit", (15, 0.02, 25.5), (1.1, 0.04, 1.9), (0.05, 0.03, 0.02), tag="Paint")
     block(grave, "Heap", (16.2, 0.25, 25.5), (0.8, 0.5, 1.6), EARTH, solid=False)
     bu = trigger(yard, "GraveSpot", (15, 1.1, 24.5), (4.0, 2.2, 4.0))
     bu.c("Bury", Canvas=hud.prompt("Grave", "Dig", bu.path, "Bury", "OnButtonPress"), Audio=sound(sc, "dig"),
@@ -1171,35 +1187,35 @@ expect pref Level 9
 expect field Player/Camera#Camera.farClip 1000
 teleport 15 0.9 12.6
 look_at Garden/Yard/Shrine
-frames 3
+wait 0.05
 press HUD/Prompts/Shrine
 expect trigger HUD/Hints/Shrine Text
 teleport 3 0.9 2.9
 look_at Garden/Yard/Lantern1
-frames 3
+wait 0.05
 press HUD/Prompts/Lantern1
 expect active HUD/Icons/Lanterns
 expect text HUD/LampCount "1"
 teleport 26 0.9 3.9
 look_at Garden/Yard/Lantern2
-frames 3
+wait 0.05
 press HUD/Prompts/Lantern2
 teleport 5 0.9 14.9
 look_at Garden/Yard/Lantern3
-frames 3
+wait 0.05
 press HUD/Prompts/Lantern3
 teleport 25 0.9 15.9
 look_at Garden/Yard/Lantern4
-frames 3
+wait 0.05
 press HUD/Prompts/Lantern4
 teleport 10 0.9 8.9
 look_at Garden/Yard/Lantern5
-frames 3
+wait 0.05
 press HUD/Prompts/Lantern5
 expect text HUD/LampCount "5"
 teleport 15 0.9 12.6
 look_at Garden/Yard/Shrine
-frames 3
+wait 0.05
 press HUD/Prompts/Shrine
 expect active Garden/Yard/ShrineLights
 expect inactive HUD/Icons/Lanterns
@@ -1207,28 +1223,28 @@ expect clip Garden/Yard/GraveGate Scene
 wait 1.1
 # Through the gate: the ghost drifts across the graves.
 teleport 15 0.9 21.2
-frames 2
+wait 0.04
 expect active Garden/Graveyard/Ghost
 wait 4.2
 expect inactive Garden/Graveyard/Ghost
 teleport 10.4 0.9 23.2
 look_at Garden/Graveyard/Shovel
-frames 3
+wait 0.05
 press HUD/Prompts/ShovelSpot
 expect flag Shovel true
 teleport 18.3 0.9 23
 look_at Garden/Graveyard/Body
-frames 3
+wait 0.05
 press HUD/Prompts/BodySpot
 expect flag Body true
 teleport 15 0.9 23.4
 look_at Garden/Graveyard/Ground
-frames 3
+wait 0.05
 press HUD/Prompts/Grave
 expect active Garden/Graveyard/Grave
 expect inactive HUD/Icons/Body
 look_at Garden/Graveyard/Grave/Pit
-frames 3
+wait 0.05
 press HUD/Prompts/Grave
 expect flag Buried true
 expect active Garden/Graveyard/Ground
@@ -1236,7 +1252,7 @@ expect dead Garden/Graveyard/GraveSpot
 @shot
 teleport 15 0.9 30.6
 look_at Garden/Graveyard/GardenerGate/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/GardenerGate
 frames 2
 expect scene 10
@@ -1308,12 +1324,12 @@ def level10():
 expect pref Level 10
 teleport 2 0.9 2.0
 look_at House/Chapel/BoltCutter
-frames 3
+wait 0.05
 press HUD/Prompts/CutterSpot
 expect flag Bolt true
 teleport 8.8 0.9 5
 look_at House/Chapel/Chain
-frames 3
+wait 0.05
 press HUD/Prompts/Chain
 expect dead House/Chapel/Chain
 expect clip House/Chapel/CryptGate Scene
@@ -1321,12 +1337,12 @@ expect dead House/Chapel/ChainSpot
 wait 1.1
 teleport 17.0 0.9 5
 look_at House/Crypt/VaultDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/VaultDoor
 expect trigger HUD/Hints/Sealed Text
 teleport 14 0.9 6.4
 look_at House/Crypt/Jar
-frames 3
+wait 0.05
 press HUD/Prompts/JarSpot
 expect flag Body true
 expect flag Fetus true
@@ -1336,9 +1352,9 @@ wait 1.1
 teleport 21 0.9 6.9
 """
     for k in (1, 2, 4, 6, 9):
-        steps += "teleport %.1f 0.9 6.9\nlook_at House/Vault/Lever%d\nframes 3\npress HUD/Prompts/Lever%d\n" % (
+        steps += "teleport %.1f 0.9 6.9\nlook_at House/Vault/Lever%d\nwait 0.05\npress HUD/Prompts/Lever%d\n" % (
             18.6 + 0.5 * k, k, k)
-    steps += """frames 3
+    steps += """wait 0.05
 expect field House/Vault/LeverPanel#Levers9.isActive true
 expect clip House/Vault/Portcullis Scene-Close
 expect active House/Vault/LastDoorTrigger
@@ -1346,7 +1362,7 @@ expect active House/Vault/LastDoorTrigger
 wait 2.1
 teleport 23.3 0.9 5
 look_at House/Vault/LastDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/LastDoor
 frames 2
 expect scene 11
@@ -1371,8 +1387,10 @@ def level11():
     zone = trigger(porch, "Threshold", (2, 1.1, 4.6), (2.0, 2.2, 1.4))
     w.add(O("PullTo", pos=(2, 0.9, 8.5)))
     zone.c("StartAnim", target="House/PullTo", Player="Player", Usa=pdoor.ref("Animation"))
-    hall = room(w, "Hall", 0, 4, 20, 12, walls="nsw", wall=(0.35, 0.3, 0.3), gaps={"e": [(8, 1.4, 2.2)], "s": [(2, 1.2, 2.2)]},
+    hall = room(w, "Hall", 0, 4, 20, 12, walls="nwe", wall=(0.35, 0.3, 0.3), gaps={"e": [(8, 1.4, 2.2)]},
                 lamp_color=(0.6, 0.2, 0.2))
+    # South of the hall: the porch's north wall, then the hall's own.
+    wall_x(hall, "WallS", 4 + T / 2, 20 + T / 2, 4, 0, 3.0, (), (0.35, 0.3, 0.3))
     danger = hud.root.add(O("Danger", pos=(960, 540, 0), active=False))
     danger.c("Image", color=[0.5, 0.0, 0.0], alpha=0.25, size=[1920, 1080], label="RUN")
     caught = caught_screen(hud)
@@ -1389,7 +1407,7 @@ def level11():
     md.c("MonsterDestroy", Monster=monster.path, Canvas=danger.path)
     study = room(w, "Study", 20, 4, 26, 12, walls="nse", gaps={"e": [(8, 1.6, 2.2)]}, wall=WALL)
     icon_sk = hud.icon("StrangeKey", "Strange key", (0.7, 0.8, 0.9))
-    cabinet(sc, hud, study, "Desk", (23, 0, 11.6), 0, 4, key_drawer=4, key_handler="OnButtonPressKeyStrange",
+    cabinet(sc, hud, study, "Desk", (23, 0, 11.39), 0, 4, key_drawer=4, key_handler="OnButtonPressKeyStrange",
             key_icon=icon_sk, width=1.4)
     door(sc, hud, study, "StrangeDoor", "LastDoor", (26, 0, 7.2), -90, (25.2, 1.1, 8), (1.6, 2.2, 2.0), width=1.6, swing=100,
          Texts=hud.hint("LastLock", "The last door. Its keyhole is a strange shape."), Shut=wav("locked"),
@@ -1397,7 +1415,8 @@ def level11():
     out = group(w, "Outside")
     # A centimetre below the study floor, so the sill is a step down and not an edge to catch on.
     block(out, "Ground", (35, -0.11, 8), (18, 0.2, 30), GRASS)
-    fence(out, 26, -6, 44, 22, gaps={"w": [(8, 1.6, 2.2)]}, h=2.2)
+    # The study's own walls close the fence's west side where the study stands.
+    fence(out, 26, -6, 44, 22, gaps={"w": [(8, 8.2, 2.2)]}, h=2.2)
     light(out, "Moon", (35, 30, 8), (0.5, 0.55, 0.8), 80, 0.8)
     skip = hud.root.add(O("Skip", active=False))
     backdrop(skip, (1000, 520))
@@ -1418,7 +1437,7 @@ expect dead House/Porch/Threshold
 expect clip House/Porch/PorchDoor Scene-Close
 # The monster: stay too long and it catches you; try again from the caught screen.
 teleport 9 0.9 8
-frames 2
+wait 0.04
 expect trigger HUD/Hints/Footsteps Text
 wait 3.1
 expect active House/Hall/Monster
@@ -1432,27 +1451,27 @@ expect scene 11
 expect timescale 1
 # Again, and this time run for the far door.
 teleport 2 0.9 7
-frames 20
+wait 0.33
 teleport 9 0.9 8
 wait 3.2
 expect active House/Hall/Monster
 teleport 20.8 0.9 8
-frames 3
+wait 0.05
 expect dead House/Hall/Monster
 expect inactive HUD/Danger
 # The desk's fourth drawer holds the strange key.
 teleport 23 0.9 10.2
 look_at House/Study/Desk/Drawer4
-frames 3
+wait 0.05
 press HUD/Prompts/Desk4
 wait 0.6
 look_at House/Study/Desk/Drawer4/Key
-frames 3
+wait 0.05
 press HUD/Prompts/DeskKey
 expect flag StrangeKey true
 teleport 25.0 0.9 8
 look_at House/Study/LastDoor/Leaf
-frames 3
+wait 0.05
 press HUD/Prompts/LastDoor
 expect clip House/Study/LastDoor Scene
 frames 2
@@ -1461,7 +1480,7 @@ wait 1.1
 @shot
 look 90 0
 walk 0 1 1.6
-frames 3
+wait 0.05
 expect active HUD/Skip
 expect dead House/Outside/Gate
 press HUD/Skip/MainMenu

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/play.h"
+#include "app/cli.h"
 
 namespace hh {
 namespace {
+
+std::vector<std::string> Play(std::vector<std::string> args) {
+    args.insert(args.begin(), "play");
+    return args;
+}
 
 TEST(PlayOptionsTest, ReadsWindowModeSizeAndCheck) {
     struct Case {
@@ -20,17 +25,20 @@ TEST(PlayOptionsTest, ReadsWindowModeSizeAndCheck) {
         {{}, false, 1280, 720, false},
         {{"--fullscreen"}, true, 1280, 720, false},
         {{"--fullscreen", "--windowed"}, false, 1280, 720, false},
+        {{"--windowed", "--fullscreen"}, true, 1280, 720, false},
         {{"--resolution", "1920x1080"}, false, 1920, 1080, false},
+        {{"--resolution", "320x200"}, false, 320, 200, false},
         {{"--windowed", "--resolution", "800x600", "--check"}, false, 800, 600, true},
     };
     for (const Case& c : cases) {
-        PlayOptions o;
-        std::string error;
-        ASSERT_TRUE(ParsePlayOptions(c.args, &o, &error)) << error;
-        EXPECT_EQ(o.fullscreen, c.fullscreen);
-        EXPECT_EQ(o.width, c.width);
-        EXPECT_EQ(o.height, c.height);
-        EXPECT_EQ(o.check, c.check);
+        CommandLine line;
+        ParseOutcome r = ParseCommandLine(Play(c.args), &line);
+        ASSERT_EQ(r.exitCode, -1) << r.error;
+        EXPECT_EQ(line.command, "play");
+        EXPECT_EQ(line.play.fullscreen, c.fullscreen);
+        EXPECT_EQ(line.play.width, c.width);
+        EXPECT_EQ(line.play.height, c.height);
+        EXPECT_EQ(line.play.check, c.check);
     }
 }
 
@@ -38,14 +46,15 @@ TEST(PlayOptionsTest, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
         {"--resolution"}, {"--resolution", "big"}, {"--resolution", "1280x"}, {"--resolution", "x720"},
         {"--resolution", "1280x720px"}, {"--resolution", "10x10"}, {"--resolution", "99999x720"},
-        {"--resolution", "-1280x720"}, {"--vsync"}, {"--headless"},
+        {"--resolution", "-1280x720"}, {"--resolution", "+1280x720"}, {"--resolution", "1280x199"},
+        {"--vsync"}, {"--headless"},
     };
     for (const auto& args : bad) {
-        PlayOptions o;
-        std::string error;
-        EXPECT_FALSE(ParsePlayOptions(args, &o, &error)) << args.back();
-        EXPECT_FALSE(error.empty());
-        EXPECT_EQ(o.width, 1280) << "a refused value leaves the default";
+        CommandLine line;
+        ParseOutcome r = ParseCommandLine(Play(args), &line);
+        EXPECT_EQ(r.exitCode, 2) << args.back();
+        EXPECT_EQ(r.error.rfind("house play: ", 0), 0u) << r.error;
+        EXPECT_EQ(line.play.width, 1280) << "a refused value leaves the default";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -43,8 +44,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"BadFlagValue", "expect flag KeyBedroom yes\n", "walk.txt:1: malformed \"expect\""},
         BadScript{"UnknownExpectation", "expect weather rain\n", "walk.txt:1: malformed \"expect\""},
         BadScript{"UnclosedQuote", "expect log \"half a line\n", "walk.txt:1: a quoted text is not closed"},
-        BadScript{"InfiniteNumber", "wait inf\n", "walk.txt:1: malformed \"wait\""}),
+        BadScript{"InfiniteNumber", "wait inf\n", "walk.txt:1: malformed \"wait\""},
+        // Durations are bounded like frames: a huge one would wrap around into a quick pass or an
+        // endless run, a negative one means nothing.
+        BadScript{"HugeWait", "wait 1e9\n", "walk.txt:1: malformed \"wait\""},
+        BadScript{"LongWait", "wait 1e7\n", "walk.txt:1: malformed \"wait\""},
+        BadScript{"NegativeWait", "wait -1e9\n", "walk.txt:1: malformed \"wait\""},
+        BadScript{"JustOverTheWaitCap", "wait 1000.5\n", "walk.txt:1: malformed \"wait\""},
+        BadScript{"HugeWalk", "walk 0 1 1e9\n", "walk.txt:1: malformed \"walk\""},
+        BadScript{"NegativeWalk", "walk 0 1 -0.5\n", "walk.txt:1: malformed \"walk\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Script, DurationsUpToTheCapParse) {
+    hh::Script script;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(hh::ParseScript("wait 0\nwait 1000\nwalk -1 1 0\nwalk 0 1 1000\n", "ok.txt", &script, &errors))
+        << errors[0];
+    EXPECT_EQ(script.lines.size(), 4u);
+}
 
 TEST(Script, CommentsQuotesAndComponentReferencesParse) {
     hh::Script script;
@@ -106,6 +123,48 @@ TEST(Script, ExitCodesOfTheRunner) {
     EXPECT_EQ(run("malformed", "load 0\nfly away\n"), 2);
     EXPECT_EQ(run("failing", "load 0\nexpect scene 1\n"), 1);
     EXPECT_EQ(run("passing", "load 0\nexpect scene 0\n"), 0);
+}
+
+// A script's `# scenes:` header picks its scenes folder when --scenes is not given: a path from the
+// repository root or from the script's own folder, wherever the runner is started from.
+TEST(Script, TheScenesHeaderPicksTheFolderWhenNoneIsGiven) {
+    namespace fs = std::filesystem;
+    const std::string house = HH_BINARY_DIR "/app/house";
+    const fs::path dir = fs::path(::testing::TempDir()) / "scenes_header";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // A scenes folder beside the script, under a name the repository does not have.
+    fs::create_directory_symlink(fs::path(HH_SOURCE_DIR) / "scenes" / "demo", dir / "beside");
+    auto write = [&](const std::string& name, const std::string& header) {
+        std::ofstream(dir / name) << header << "load 0\nexpect text HUD/Label \"Waiting for the clock\"\n";
+        return (dir / name).string();
+    };
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string extra;  // more options
+        int exitCode;
+        const char* says;  // in the output
+    };
+    const Case cases[] = {
+        {"from the repository root", HH_SOURCE_DIR "/tests/walkthroughs/demo.txt", "", 0, "lines passed"},
+        {"from the script's folder", write("beside.txt", "# scenes: beside\n"), "", 0, "lines passed"},
+        {"naming nothing", write("nothing.txt", "# a comment first\n# scenes: no/such/folder\n"), "", 2,
+         "nothing.txt:2: the scenes header names \"no/such/folder\""},
+        {"--scenes wins over the header", write("overridden.txt", "# scenes: no/such/folder\n"),
+         " --scenes " HH_SOURCE_DIR "/scenes/demo", 0, "lines passed"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const std::string out = (dir / ("out" + std::to_string(i))).string();
+        // Started from a folder that is neither the script's nor the repository's.
+        std::string cmd = "cd " + dir.string() + " && " + house + " run --headless --script " + c.script + c.extra +
+                          " --data-dir " + (dir / ("data" + std::to_string(i++))).string() + " --fresh >" + out + " 2>&1";
+        EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), c.exitCode) << c.name;
+        std::ifstream in(out);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(c.says), std::string::npos) << c.name << ": " << text;
+    }
 }
 
 }  // namespace

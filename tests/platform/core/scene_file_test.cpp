@@ -330,9 +330,45 @@ TEST_F(SceneFileTest, DeepNestingIsRefusedNotOverflowed) {
     std::vector<std::string> errors;
     EXPECT_NE(BuildInFolder(nested(40), &errors), nullptr) << (errors.empty() ? "" : errors[0]);
     errors.clear();
-    EXPECT_EQ(BuildInFolder(nested(100000), &errors), nullptr);
+    EXPECT_EQ(BuildInFolder(nested(100), &errors), nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("nest deeper than 64 levels"), std::string::npos) << errors[0].substr(0, 200);
+    // Far deeper, the text itself is refused before the parser (which would recurse) sees it.
+    for (const std::string& text : {nested(100000), std::string(200000, '['),
+                                    R"({ "objects": [ { "name": "A", "position": )" + std::string(80000, '[')}) {
+        errors.clear();
+        EXPECT_EQ(BuildInFolder(text, &errors), nullptr);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("not valid JSON: arrays and objects nest deeper than 512 levels at line 1"),
+                  std::string::npos)
+            << errors[0].substr(0, 200);
+    }
+}
+
+TEST_F(SceneFileTest, RepeatedKeysAreRefusedWithFileAndPath) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({ "name": "A", "name": "B", "objects": [] })", "scenes/t.json: (top level): key \"name\" appears more than once"},
+        {R"({ "objects": [ { "name": "A" }, { "name": "B", "position": [0, 0, 0], "position": [1, 1, 1] } ] })",
+         "scenes/t.json: objects[1]: key \"position\" appears more than once"},
+        {R"({ "objects": [ { "name": "A", "components": [ { "type": "Scalars", "count": 1, "count": 2 } ] } ] })",
+         "scenes/t.json: objects[0].components[0]: key \"count\" appears more than once"},
+        {R"({ "objects": [ { "name": "A", "children": [ { "name": "C", "tag": "x", "tag": "x" } ] } ] })",
+         "scenes/t.json: objects[0].children[0]: key \"tag\" appears more than once"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        EXPECT_EQ(BuildInFolder(c.text, &errors), nullptr) << c.text;
+        ASSERT_EQ(errors.size(), 1u) << c.text;
+        EXPECT_EQ(errors[0], c.says);
+    }
+    std::vector<std::string> files, errors;
+    EXPECT_FALSE(ParseSceneList(R"({ "scenes": ["a.json"], "scenes": ["b.json"] })", "scenes/scenes.json", &files,
+                                &errors));
+    EXPECT_EQ(errors, std::vector<std::string>{"scenes/scenes.json: (top level): key \"scenes\" appears more than once"});
 }
 
 TEST_F(SceneFileTest, SameClipPathInTwoFoldersGivesTwoClips) {

@@ -78,20 +78,25 @@ TEST(IoSettings, EachBadValueGivesOneLineNamingFileKeyAndExpectation) {
         const char* expected;  // part of the line that says what was wanted
     };
     const Case cases[] = {
-        {R"({"fixedStep": 0})", "fixedStep", "> 0 and <= 1"},
-        {R"({"fixedStep": -0.02})", "fixedStep", "> 0 and <= 1"},
-        {R"({"fixedStep": 1.5})", "fixedStep", "> 0 and <= 1"},
-        {R"({"fixedStep": 1e-50})", "fixedStep", "> 0 and <= 1"},  // rounds to a zero float
-        {R"({"fixedStep": 1e300})", "fixedStep", "> 0 and <= 1"},
+        {R"({"fixedStep": 0})", "fixedStep", "from 0.001 to 1"},
+        {R"({"fixedStep": -0.02})", "fixedStep", "from 0.001 to 1"},
+        {R"({"fixedStep": 1.5})", "fixedStep", "from 0.001 to 1"},
+        {R"({"fixedStep": 1e-50})", "fixedStep", "from 0.001 to 1"},  // rounds to a zero float
+        {R"({"fixedStep": 1e300})", "fixedStep", "from 0.001 to 1"},
         {R"({"fixedStep": "0.02"})", "fixedStep", "a number"},
         {R"({"fixedStep": null})", "fixedStep", "a number"},
-        {R"({"maxStepsPerFrame": 0})", "maxStepsPerFrame", "an integer >= 1"},
-        {R"({"maxStepsPerFrame": -3})", "maxStepsPerFrame", "an integer >= 1"},
-        {R"({"maxStepsPerFrame": 8.5})", "maxStepsPerFrame", "an integer >= 1"},
-        {R"({"maxStepsPerFrame": 8.0})", "maxStepsPerFrame", "an integer >= 1"},
-        {R"({"maxStepsPerFrame": 99999999999})", "maxStepsPerFrame", "an integer >= 1"},
-        {R"({"maxStepsPerFrame": 18446744073709551615})", "maxStepsPerFrame", "an integer >= 1"},
-        {R"({"maxStepsPerFrame": "8"})", "maxStepsPerFrame", "an integer >= 1"},
+        // A frame must always end: no step so thin, or so many steps, that it never does.
+        {R"({"fixedStep": 1e-7})", "fixedStep", "from 0.001 to 1"},
+        {R"({"fixedStep": 0.00099})", "fixedStep", "from 0.001 to 1"},
+        {R"({"maxStepsPerFrame": 2147483647})", "maxStepsPerFrame", "an integer from 1 to 100"},
+        {R"({"maxStepsPerFrame": 101})", "maxStepsPerFrame", "an integer from 1 to 100"},
+        {R"({"maxStepsPerFrame": 0})", "maxStepsPerFrame", "an integer from 1 to 100"},
+        {R"({"maxStepsPerFrame": -3})", "maxStepsPerFrame", "an integer from 1 to 100"},
+        {R"({"maxStepsPerFrame": 8.5})", "maxStepsPerFrame", "an integer from 1 to 100"},
+        {R"({"maxStepsPerFrame": 8.0})", "maxStepsPerFrame", "an integer from 1 to 100"},
+        {R"({"maxStepsPerFrame": 99999999999})", "maxStepsPerFrame", "an integer from 1 to 100"},
+        {R"({"maxStepsPerFrame": 18446744073709551615})", "maxStepsPerFrame", "an integer from 1 to 100"},
+        {R"({"maxStepsPerFrame": "8"})", "maxStepsPerFrame", "an integer from 1 to 100"},
         {R"({"qualityLevels": ["Low"]})", "qualityLevels", "at least two"},
         {R"({"qualityLevels": []})", "qualityLevels", "at least two"},
         {R"({"qualityLevels": "Low,High"})", "qualityLevels", "an array"},
@@ -164,7 +169,11 @@ TEST(IoSettings, MalformedFilesGiveOneLineNamingTheFileAndTheDefaults) {
         {"[0.02, 8]", "top level"},
         {"\"project\"", "top level"},
         {"null", "top level"},
-        {std::string(100000, '[') + std::string(100000, ']'), "top level"},
+        {"[[[]]]", "top level"},
+        // Refused before anything recurses (the parse, or printing the value for this line).
+        {std::string(100000, '[') + std::string(100000, ']'), "nest deeper than 512 levels at line 1, column 513"},
+        {"{\"adPlacement\": " + std::string(80000, '[') + std::string(80000, ']') + "}", "nest deeper than 512"},
+        {"{\"adPlacement\": " + std::string(80000, '{'), "nest deeper than 512"},
     };
     for (const Case& c : cases) {
         ProjectSettings settings;

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "platform/io/log.h"
 #include "tests/platform/physics/physics_fixture.h"
@@ -38,7 +40,8 @@ TEST_F(CharacterTest, StopsAboutOneRadiusFromAWallAndSlidesAlongIt) {
         EXPECT_NEAR(At(player).x, 2.9f - 0.5f, kGap);
         EXPECT_GT(At(player).x, 2.9f - 0.5f - kGap);
         EXPECT_NEAR(At(player).z, c.expectZ, 0.05f) << "the part along the wall is kept";
-        EXPECT_NEAR(At(player).y, 1.005f, 1e-3f) << "pushing into a wall lifts nothing";
+        // A walk settles a centimetre of skin above the floor; climbing the wall would be far more.
+        EXPECT_NEAR(At(player).y, 1.005f, 0.01f) << "pushing into a wall lifts nothing";
         Component::Destroy(player->gameObject());
     }
 }
@@ -121,6 +124,79 @@ TEST_F(CharacterTest, WalksUpStairsAndRampsButNotHigherLedgesOrSteepSlopes) {
         Component::Destroy(player->gameObject());
         Component::Destroy(obstacle->gameObject());
         Component::Destroy(floor->gameObject());
+    }
+}
+
+// The game moves the player once a frame by speed times frame time, with gravity, as the
+// first-person controller does; this walks `player` along `direction` for `seconds` that way.
+void WalkAtFrameRate(CharacterController* player, Vec3 direction, float seconds, int fps) {
+    const float dt = 1.0f / float(fps), speed = 3, gravity = 9.81f;
+    float fall = 0;
+    for (int frame = 0; frame < int(std::lround(seconds * float(fps))); ++frame) {
+        fall += gravity * dt;
+        player->Move(direction * (speed * dt) + Vec3{0, -fall * dt, 0});
+        if (player->isGrounded()) fall = 0;
+    }
+}
+
+// Spots of the house where a walk stood still for good at some frame rates and not at others.
+// Each course rebuilds the spot from plain boxes; the player (the game's capsule, placed as the
+// game leaves it there) must reach the same place at every rate.
+TEST_F(CharacterTest, WalksAwayFromTheSameSpotsTheSameWayAtEveryFrameRate) {
+    struct Course {
+        const char* name;
+        std::function<void()> build;
+        Vec3 start;
+        Vec3 direction;
+        float seconds;
+        Vec3 end;  // where the walk ends, within 5 cm
+    };
+    const float rampDeg = std::atan2(3.1f, 4.5f) * kRadToDeg, ramp = std::hypot(4.5f, 3.1f) + 0.7f;
+    const Course courses[] = {
+        // Two rooms' floors meet at the same height under a doorway; the open door leaf slants
+        // across the way beside the hinge. The capsule stood exactly on the floor (no gap): at
+        // 20 fps its sweep along the leaf caught the far floor's edge and it never got through.
+        {"a floor seam beside an open door",
+         [&] {
+             Box("RoomFloor", {3, -0.1f, 2.5f}, {6.2f, 0.2f, 5.2f});
+             Box("HallFloor", {11, -0.1f, 2.5f}, {10.2f, 0.2f, 2.2f});
+             Box("WallLeft", {6, 1.5f, 1}, {0.2f, 3, 1.8f});
+             Box("WallRight", {6, 1.5f, 4}, {0.2f, 3, 1.8f});
+             // The leaf turned 190 degrees about its hinge at (6, 1.9): it lies along -x, 10 degrees off.
+             float a = -190 * kDegToRad;
+             Box("Leaf", {6 + 0.6f * std::cos(a), 1.1f, 1.9f - 0.6f * std::sin(a)}, {1.16f, 2.18f, 0.08f})
+                 ->gameObject()->SetLocalEulerAngles({0, -190, 0});
+         },
+         {4.48f, 0.9f, 2.05f}, {1, 0, 0}, 1.0f, {7.45f, 0.91f, 2.3f}},
+        // Attic stairs pulled down through a hatch: a 35 degree ramp from the floor below up to
+        // the attic floor, whose top is a few centimetres above the ramp's upper end; the attic
+        // floor is two boxes meeting at the same height further on. At 105 to 144 fps the capsule
+        // hung on that lip; at 45, 75 and 144 it stuck at the seam.
+        {"attic stairs and the attic floor",
+         [&] {
+             Box("LowerFloor", {20.25f, -0.1f, 2.5f}, {8.7f, 0.2f, 5.2f});
+             Box("AtticFloor", {15, 3.1f, 2.5f}, {6, 0.2f, 5});
+             Box("HallCeiling", {11, 3.1f, 2.5f}, {10.2f, 0.2f, 2.2f});
+             float a = rampDeg * kDegToRad, d = ramp / 2;
+             Box("Ramp", {18 + d * std::cos(a), 3.1f - d * std::sin(a), 2.6f}, {ramp, 0.15f, 1.3f})
+                 ->gameObject()->SetLocalEulerAngles({0, 0, -rampDeg});
+         },
+         {23, 0.9f, 2.6f}, {-1, 0, 0}, 2.9f, {14.3f, 4.11f, 2.6f}},
+    };
+    const int rates[] = {20, 30, 45, 50, 60, 75, 90, 105, 120, 144, 165, 200, 240};
+    for (const Course& course : courses) {
+        for (int fps : rates) {
+            SCOPED_TRACE(std::string(course.name) + " at " + std::to_string(fps) + " fps");
+            for (auto& o : scene->objects()) Component::Destroy(o.get());
+            course.build();
+            CharacterController* player = Player(course.start);
+            player->height = 1.8f;
+            player->radius = 0.35f;
+            WalkAtFrameRate(player, course.direction, course.seconds, fps);
+            EXPECT_NEAR(At(player).x, course.end.x, 0.05f);
+            EXPECT_NEAR(At(player).y, course.end.y, 0.05f);
+            EXPECT_NEAR(At(player).z, course.end.z, 0.05f);
+        }
     }
 }
 

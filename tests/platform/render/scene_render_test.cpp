@@ -206,8 +206,107 @@ TEST_P(SceneRenderTest, DebugRaysShowOnlyInTheOverlay) {
     EXPECT_TRUE(system_->lastFrame().debugLines.empty());
 }
 
+// The cellar (tests/scenes/render/03_cellar.json): a brick wall 3 m ahead of a camera that
+// carries a flashlight, a floorboard floor, a flickering swinging bulb and a steady lamp.
+constexpr int kCellar = 3;
+
+TEST_P(SceneRenderTest, CellarLooksReachTheFrame) {
+    ASSERT_TRUE(runtime_->LoadSceneNow(kCellar));
+    Shoot();
+    const render::FrameDesc& f = system_->lastFrame();
+    ASSERT_EQ(f.items.size(), 2u);
+    EXPECT_EQ(f.items[0].material, render::Material::Brick);
+    EXPECT_FLOAT_EQ(f.items[0].uvScale, 0.5f);
+    EXPECT_EQ(f.items[1].material, render::Material::Floorboards);
+    EXPECT_FLOAT_EQ(f.items[1].uvScale, 1.0f) << "the default repeat";
+    EXPECT_TRUE(f.flashlight.on);
+    EXPECT_FLOAT_EQ(f.flashlight.range, 10);
+    EXPECT_FLOAT_EQ(f.flashlight.angle, 40);
+    EXPECT_NEAR(f.flashlight.direction.z, 1, 1e-5) << "along the camera's view";
+    EXPECT_EQ(f.headlight.r, 0) << "the flashlight replaces the plain headlight while on";
+    EXPECT_STREQ(render::MaterialName(render::Material::Brick), "brick");
+    EXPECT_STREQ(render::MaterialName(render::Material::Plain), "");
+}
+
+TEST_P(SceneRenderTest, FlashlightTogglesByKeyAndByItsHandler) {
+    ASSERT_TRUE(runtime_->LoadSceneNow(kCellar));
+    Find("Bulb")->SetActive(false);
+    Find("Steady")->SetActive(false);
+    auto* torch = Find("Camera")->GetComponent<Flashlight>();
+    ASSERT_TRUE(torch);
+    const int lit = Shoot().Centre().r;
+
+    runtime_->input().SetKey(kFlashlightKey, true);
+    Frame();
+    EXPECT_FALSE(torch->on) << "the key turns it off";
+    const int dark = Shoot().Centre().r;
+    EXPECT_LT(dark * 3, lit) << "off, the wall ahead is nearly black: " << dark << " against " << lit;
+    Frame();
+    EXPECT_FALSE(torch->on) << "holding the key changes nothing more";
+    runtime_->input().SetKey(kFlashlightKey, false);
+    Frame();
+
+    const HandlerInfo* toggle = Registry::Global().Find("Flashlight")->FindHandler("Toggle");
+    ASSERT_TRUE(toggle) << "a HUD button binds Toggle";
+    toggle->call(*torch);
+    EXPECT_TRUE(torch->on);
+    EXPECT_EQ(Shoot().Centre().r, lit);
+
+    torch->enabled = false;
+    Shoot();
+    EXPECT_FALSE(system_->lastFrame().flashlight.on) << "a disabled flashlight gives no light";
+    EXPECT_GT(system_->lastFrame().headlight.r, 0) << "and the plain headlight is back";
+}
+
+TEST_P(SceneRenderTest, FlickeringLightsWaverAndSwingSteadyOnesStay) {
+    ASSERT_TRUE(runtime_->LoadSceneNow(kCellar));
+    float minBulb = 1e9f, maxBulb = 0, minX = 1e9f, maxX = -1e9f, minSteady = 1e9f, maxSteady = 0;
+    for (int i = 0; i < 120; ++i) {
+        Frame();
+        Shoot();
+        const auto& lights = system_->lastFrame().lights;
+        ASSERT_EQ(lights.size(), 2u);
+        minBulb = std::min(minBulb, lights[0].intensity);
+        maxBulb = std::max(maxBulb, lights[0].intensity);
+        minX = std::min(minX, lights[0].position.x);
+        maxX = std::max(maxX, lights[0].position.x);
+        minSteady = std::min(minSteady, lights[1].intensity);
+        maxSteady = std::max(maxSteady, lights[1].intensity);
+    }
+    EXPECT_LT(minBulb, 0.5f * maxBulb) << "a strong flicker drops out now and then over two seconds";
+    EXPECT_LE(maxBulb, 1.0f) << "and never shines brighter than its intensity";
+    EXPECT_GT(maxX - minX, 0.3f) << "the swing carries the light to both sides";
+    EXPECT_LE(maxX - minX, 0.6f + 1e-4f);
+    EXPECT_EQ(minSteady, maxSteady) << "a light without flicker is steady";
+}
+
+TEST_P(SceneRenderTest, PictureSettingsStayInBounds) {
+    EXPECT_FLOAT_EQ(Graphics::Brightness(), 1);
+    EXPECT_FLOAT_EQ(Graphics::RenderScale(), 1);
+    Graphics::SetRenderScale(0.7f);
+    Graphics::SetBrightness(1.5f);
+    Shoot();
+    EXPECT_FLOAT_EQ(system_->lastFrame().settings.renderScale, 0.7f);
+    EXPECT_FLOAT_EQ(system_->lastFrame().settings.brightness, 1.5f);
+    Graphics::SetRenderScale(0.1f);
+    EXPECT_FLOAT_EQ(Graphics::RenderScale(), render::kMinRenderScale);
+    Graphics::SetRenderScale(2);
+    EXPECT_FLOAT_EQ(Graphics::RenderScale(), 1);
+    Graphics::SetBrightness(std::nanf(""));
+    EXPECT_FLOAT_EQ(Graphics::Brightness(), 1) << "not a number falls back to the default";
+    Graphics::SetBrightness(100);
+    EXPECT_FLOAT_EQ(Graphics::Brightness(), render::kMaxBrightness);
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, SceneRenderTest, ::testing::Values(render::GlApi::Gl33Core, render::GlApi::Gles30),
                          [](const auto& info) { return std::string(render::GlApiName(info.param)); });
+
+TEST(PictureSettings, WithoutARenderSystemNothingChanges) {
+    Runtime rt;
+    Graphics::SetBrightness(3);
+    EXPECT_FLOAT_EQ(Graphics::Brightness(), 1);
+    EXPECT_FLOAT_EQ(Graphics::RenderScale(), 1);
+}
 
 TEST(DebugLines, RecordStaysBoundedWithoutARenderer) {
     Runtime rt;
