@@ -1,11 +1,11 @@
 # The two commands a newcomer needs:
 #   make run    play the game (a window where a display exists, else the headless demo)
 #   make test   build everything and run every test: the normal build, the whole suite again
-#               under AddressSanitizer + UndefinedBehaviorSanitizer, and the screenshot writer
-#               under ThreadSanitizer
+#               under AddressSanitizer + UndefinedBehaviorSanitizer, the screenshot writer
+#               under ThreadSanitizer, and the browser build (WebAssembly, headless chromium)
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test test-default test-asan test-tsan bench fuzz clean web
+.PHONY: setup build run test test-default test-asan test-tsan test-web bench fuzz clean web
 
 setup:
 	@scripts/setup
@@ -19,7 +19,7 @@ build: setup build/default/build.ninja
 run: build
 	@scripts/run build/default/app/house
 
-test: test-default test-asan test-tsan
+test: test-default test-asan test-tsan test-web
 
 test-default: setup build/default/build.ninja
 	@cmake --build --preset default -j $(JOBS)
@@ -36,6 +36,10 @@ test-tsan: setup build/tsan/build.ninja
 # The browser build in build/web (scripts/web); serve that folder and open it.
 web: setup
 	@scripts/web $(JOBS)
+
+# The walkthrough inside WebAssembly, and the page in headless chromium (phone, laptop).
+test-web: setup
+	@scripts/web-test $(JOBS)
 
 bench: build
 	@scripts/bench build/default

@@ -32,7 +32,9 @@ Module.hhStorage = {
 Module.preRun.push(function () {
   FS.mkdir('/data');
   var storage = Module.hhStorage;
-  if (typeof indexedDB === 'undefined' || !indexedDB) {
+  var available = false;
+  try { available = typeof indexedDB !== 'undefined' && !!indexedDB; } catch (e) { available = false; }
+  if (!available) {
     storage.refuse('no IndexedDB');
     return;
   }
