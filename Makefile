@@ -5,7 +5,7 @@
 #               under ThreadSanitizer, and the browser build (WebAssembly, headless chromium)
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test test-default test-asan test-tsan test-web bench fuzz clean web
+.PHONY: setup build run install test test-default test-asan test-tsan test-web bench fuzz clean web
 
 setup:
 	@scripts/setup
@@ -18,6 +18,11 @@ build: setup build/default/build.ninja
 
 run: build
 	@scripts/run build/default/app/house
+
+# bin/house and share/... under PREFIX (DESTDIR=... stages it for a package).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install build/default --prefix "$(PREFIX)"
 
 test: test-default test-asan test-tsan test-web
 

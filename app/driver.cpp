@@ -40,6 +40,20 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     stderrWas_ = Log::SetStderr(!options_.quiet);
     if (options_.dataDir.empty()) {
         prefs_ = std::make_unique<Prefs>();
+    } else if (options_.prefsReadOnly) {
+        prefs_ = std::make_unique<Prefs>();
+        const std::string path = JoinPath(options_.dataDir, "prefs.txt");
+        std::string text, error;
+        PrefsMap stored;
+        bool missing = false;
+        if (ReadFile(path, &text, &error, &missing, std::size_t(1) << 20) && ParsePrefs(text, &stored, &error)) {
+            for (const auto& [key, value] : stored) {
+                if (std::holds_alternative<int>(value)) prefs_->SetInt(key, std::get<int>(value));
+                else prefs_->SetFloat(key, std::get<float>(value));
+            }
+        } else if (!missing) {
+            Log::Warning("prefs: " + path + " is not used (" + error + "); it is left as it is");
+        }
     } else {
         std::string err;
         CreateFolders(options_.dataDir, &err);

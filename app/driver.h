@@ -28,6 +28,8 @@ namespace hh {
 struct DriverOptions {
     std::string scenesFolder = "scenes";  // holds scenes.json
     std::string dataDir;                  // prefs live here; empty: prefs in memory only
+    bool prefsReadOnly = false;           // tools: start from the prefs stored in dataDir, as play
+                                          // would, but keep every change in memory (never written)
     float fps = 60;
     bool verbose = false;
     bool quiet = true;                    // keep log lines off stderr (they are still captured)

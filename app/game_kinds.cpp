@@ -16,6 +16,7 @@ void RegisterAllKinds(hh::Registry& r) {
     RegisterMenuKinds(r);
     RegisterAdKinds(r);
     RegisterScreenshotKinds(r);
+    RegisterEventKinds(r);
 }
 
 void AttachGame(hh::Driver& d) {

@@ -19,6 +19,7 @@ void RegisterPlayerKinds(hh::Registry& r);      // game/player
 void RegisterMenuKinds(hh::Registry& r);        // game/menus
 void RegisterAdKinds(hh::Registry& r);          // game/ads
 void RegisterScreenshotKinds(hh::Registry& r);  // tools/screenshot
+void RegisterEventKinds(hh::Registry& r);       // game/events: what the messages announce, level titles
 
 // Every platform and game kind.
 void RegisterAllKinds(hh::Registry& r);

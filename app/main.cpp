@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/data_paths.h"
 #include "app/demo.h"
 #include "app/driver.h"
 #include "app/game_kinds.h"
@@ -31,6 +32,7 @@
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/settings.h"
+#include "platform/ui/font.h"
 #include "tools/screenshot/screenshot.h"
 
 namespace {
@@ -102,6 +104,25 @@ bool ScenesForScript(const Args& a, bool scenesGiven, const hh::Script& script, 
     return true;
 }
 
+// `house run --scene N --frames F`: the scene's log, in order, then what ran.
+int RunScene(const Args& a, hh::Driver& d) {
+    auto print = [&](FILE* to) {
+        for (const hh::LogLine& l : d.log().Lines())
+            std::fprintf(to, "%s%s\n", l.level == hh::LogLevel::Warning ? "warning: " : "", l.text.c_str());
+    };
+    if (auto err = d.Load(a.scene); !err.empty()) {
+        print(stderr);
+        std::fprintf(stderr, "house run: %s\n", err.c_str());
+        return 1;
+    }
+    d.Frames(a.frames - 1);
+    print(stdout);
+    const size_t lines = d.log().Lines().size();
+    std::printf("scene %d: %d frame(s), %.2f s of game time, %zu log line(s)\n", a.scene, a.frames,
+                d.runtime().time(), lines);
+    return 0;
+}
+
 int Run(const Args& a, bool scenesGiven) {
     if (!a.headless) {
         std::fprintf(stderr, "house run: needs --headless (the window is `house play`)\n");
@@ -132,7 +153,7 @@ int Run(const Args& a, bool scenesGiven) {
     o.dataDir = a.dataDir.empty() ? hh::DataFolder() : a.dataDir;
     o.fps = a.fps;
     o.verbose = a.verbose;
-    o.quiet = false;
+    o.quiet = a.script.empty();  // a scene run prints its log when it is done
     o.render = a.screenshots || a.render;
     o.settings = LoadSettings(scenes);
     if (a.adsReady) o.settings.adSimulatedReady = *a.adsReady;
@@ -154,12 +175,7 @@ int Run(const Args& a, bool scenesGiven) {
         std::printf("%s: %d lines passed\n", a.script.c_str(), r.linesRun);
         return 0;
     }
-    if (auto err = d.Load(a.scene); !err.empty()) {
-        std::fprintf(stderr, "house run: %s\n", err.c_str());
-        return 1;
-    }
-    d.Frames(a.frames - 1);
-    return 0;
+    return RunScene(a, d);
 }
 
 // One capture of scene N's main camera, through its own ScreenShot (or a default one added to it).
@@ -171,6 +187,7 @@ int Shot(const Args& a) {
     hh::DriverOptions o;
     o.scenesFolder = a.scenes;
     o.dataDir = a.dataDir.empty() ? hh::DataFolder() : a.dataDir;
+    o.prefsReadOnly = true;  // the scene starts as in play, but a tool never changes the player's saves
     o.quiet = false;
     o.render = true;
     o.settings = LoadSettings(a.scenes);
@@ -221,8 +238,10 @@ int Shot(const Args& a) {
     return 0;
 }
 
-int PlayCommand(const Args& a) {
-    const hh::PlayOptions& p = a.play;
+int PlayCommand(const Args& a, const std::string& exeFolder) {
+    hh::PlayOptions p = a.play;
+    p.fontFile = hh::FindFont(hh::EnvOrEmpty("HOLLOW_HOUSE_FONT"), exeFolder, hh::Font::DefaultPath());
+    p.iconFile = hh::FindIcon(exeFolder, 64);
     hh::DriverOptions o;
     o.scenesFolder = a.scenes;
     o.dataDir = a.dataDir.empty() ? hh::DataFolder() : a.dataDir;
@@ -246,14 +265,30 @@ int main(int argc, char** argv) {
         std::fputs(parsed.error.c_str(), stderr);
         return parsed.exitCode;
     }
-    const bool scenesGiven = !a.scenes.empty();
-    if (a.scenes.empty()) a.scenes = "scenes";
+    const bool scenesGiven = !a.scenes.empty();  // a script's `# scenes:` header yields only to --scenes
     if (!a.dataDir.empty()) hh::SetDataFolderOverride(a.dataDir);
     if (a.command == "components") return Components();
+
+    // The game's own scenes wherever it was started from: see app/data_paths.h.
+    const std::string exeFolder = hh::ExecutableFolder();
+    const hh::SceneSearch scenes = hh::FindScenes(a.scenes, hh::EnvOrEmpty("HOLLOW_HOUSE_SCENES"), exeFolder);
+    a.scenes = scenes.folder;
+    const bool playing = a.command == "play" || (a.command.empty() && hh::HasDisplay());
+    // (A script may name its own scenes; a missing folder is then the driver's to report.)
+    const bool needsScenes = (a.command == "run" && a.script.empty()) || a.command == "shot" ||
+                             (a.command == "validate" && a.files.empty()) || (playing && !a.play.check);
+    if (!scenes.found && needsScenes) {
+        std::string where;
+        for (const std::string& t : scenes.tried) where += (where.empty() ? "" : " or ") + t;
+        std::fprintf(stderr, "%s: cannot find the game's scenes (no scenes.json in %s); give --scenes DIR or set HOLLOW_HOUSE_SCENES\n",
+                     a.command.empty() ? "house" : ("house " + a.command).c_str(), where.c_str());
+        return 1;
+    }
+
     if (a.command == "validate") return Validate(a);
     if (a.command == "run") return Run(a, scenesGiven);
     if (a.command == "shot") return Shot(a);
-    if (a.command == "play" || hh::HasDisplay()) return PlayCommand(a);
+    if (playing) return PlayCommand(a, exeFolder);
     std::fprintf(stderr, "house: no display to open a window on; `house run --headless` plays without one\n"
                          "See `house --help`.\n");
     return 2;

@@ -1,26 +1,35 @@
 #include "app/play.h"
 
 #include <SDL.h>
+#if !defined(__EMSCRIPTEN__)
+#include <png.h>  // the window's icon; a page has its own
+#endif
 
 #include "platform/render/gl.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 #endif
 
 #include "app/ad_overlay.h"
+#include "app/cli.h"
 #include "app/demo.h"
 #include "app/game_kinds.h"
 #include "app/window_actions.h"
 #include "platform/audio/sdl_audio.h"
 #include "platform/input/sdl_input.h"
+#include "platform/io/files.h"
 #include "platform/io/log.h"
+#include "platform/io/log_file.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/font.h"
 #include "platform/ui/hud_draw.h"
@@ -175,6 +184,35 @@ bool PressPosition(const SDL_Event& e, int windowW, int windowH, float* x, float
     return false;
 }
 
+// The icon that window lists and task bars show; without it the game plays on with their default.
+void SetWindowIcon(SDL_Window* window, const std::string& path) {
+#if defined(__EMSCRIPTEN__)
+    (void)window;
+    (void)path;
+#else
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        Log::Warning("the window has no icon: " + path + ": " + image.message);
+        return;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (image.width > 1024 || image.height > 1024 ||
+        !png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        Log::Warning("the window has no icon: " + path + ": " + (image.message[0] ? image.message : "too large"));
+        png_image_free(&image);
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), int(image.width), int(image.height), 32,
+                                                              int(image.width * 4), SDL_PIXELFORMAT_RGBA32);
+    if (surface) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+#endif
+}
+
 }  // namespace
 
 bool HasDisplay() {
@@ -187,7 +225,33 @@ bool HasDisplay() {
 #endif
 }
 
+std::string RunHeader() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    char when[32] = "?";
+    if (gmtime_r(&now, &utc)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    return std::string("Hollow House ") + GameVersion() + ", started " + when;
+}
+
+bool DeveloperAidsWanted(const PlayOptions& play, Prefs& prefs) {
+    return play.dev || prefs.GetInt(kDeveloperAidsKey, 0) == 1;
+}
+
 int Play(const PlayOptions& play, DriverOptions options) {
+    // This run's log in the data folder, for a player to send along with a report. A check
+    // leaves the last real run's log alone.
+    std::unique_ptr<LogFile> logFile;
+    if (!play.check && !options.dataDir.empty()) {
+        std::string why;
+        logFile = LogFile::Open(JoinPath(options.dataDir, kLogFileName), JoinPath(options.dataDir, kPreviousLogFileName),
+                                RunHeader(), &why);
+        if (!logFile) Log::Warning("this run has no log file: " + why);
+    }
+    // What goes to stderr outside the log goes into the file too.
+    auto fail = [&](const std::string& text) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        if (logFile) logFile->Write(LogLevel::Warning, text);
+    };
     // A finger is a pointer of its own; SDL's copies of it as mouse events (and back) would
     // double every press.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -202,21 +266,20 @@ int Play(const PlayOptions& play, DriverOptions options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         const char* x = std::getenv("DISPLAY");
         std::string where = x && *x ? std::string(" on DISPLAY=") + x : HasDisplay() ? "" : " (no DISPLAY is set)";
-        std::fprintf(stderr, "house play: cannot open a window%s: %s\n", where.c_str(), SDL_GetError());
+        fail("house play: cannot open a window" + where + ": " + SDL_GetError());
         return 1;
     }
     // SDL falls back to drivers that show nothing; only someone who asks for one gets it.
     const std::string videoDriver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!driverChosen && (videoDriver == "offscreen" || videoDriver == "dummy")) {
-        std::fprintf(stderr, "house play: no display to open a window on (only SDL's %s driver answered)\n",
-                     videoDriver.c_str());
+        fail("house play: no display to open a window on (only SDL's " + videoDriver + " driver answered)");
         SDL_Quit();
         return 1;
     }
     std::string error;
     std::shared_ptr<GameWindow> window = GameWindow::Create(play, play.check, &error);
     if (!window) {
-        std::fprintf(stderr, "house play: %s\n", error.c_str());
+        fail("house play: " + error);
         SDL_Quit();
         return 1;
     }
@@ -227,11 +290,12 @@ int Play(const PlayOptions& play, DriverOptions options) {
         return 0;
     }
 
-    std::unique_ptr<Font> font = Font::Load(Font::DefaultPath(), &error);
+    if (!play.iconFile.empty()) SetWindowIcon(window->window(), play.iconFile);
+    std::unique_ptr<Font> font = Font::Load(play.fontFile.empty() ? Font::DefaultPath() : play.fontFile, &error);
     if (!font) Log::Warning("the HUD shows no text: " + error + " (set HOLLOW_HOUSE_FONT to a .ttf file)");
     std::unique_ptr<HudPainter> painter = HudPainter::Create(font.get(), &error);
     if (!painter) {
-        std::fprintf(stderr, "house play: %s\n", error.c_str());
+        fail("house play: " + error);
         window.reset();
         SDL_Quit();
         return 1;
@@ -243,7 +307,7 @@ int Play(const PlayOptions& play, DriverOptions options) {
     house::RegisterDemoKinds(Registry::Global());
     auto driver = std::make_unique<Driver>(options);
     house::AttachGame(*driver);
-    for (auto& e : driver->sceneListErrors()) std::fprintf(stderr, "%s\n", e.c_str());
+    for (auto& e : driver->sceneListErrors()) fail(e);
     if (!driver->sceneListErrors().empty()) {
         driver.reset();
         window.reset();
@@ -251,6 +315,8 @@ int Play(const PlayOptions& play, DriverOptions options) {
         return 1;
     }
     Runtime& rt = driver->runtime();
+    rt.SetDeveloperAids(DeveloperAidsWanted(play, driver->prefs()));
+    if (rt.developerAids()) Log::Info("developer aids on: U sends the camera to its overview spot");
     rt.AddSystem(std::make_unique<RenderSystem>(window));
     AdOverlay overlay(advertSeconds);
     driver->ads().SetPresenter(&overlay);
@@ -337,6 +403,7 @@ int Play(const PlayOptions& play, DriverOptions options) {
     driver.reset();  // the runtime's systems hold GL objects of the window's context
     window.reset();
     SDL_Quit();
+    Log::Info("the window was closed");
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "platform/io/prefs.h"
 
 namespace hh {
 
@@ -25,11 +26,26 @@ struct PlayOptions {
     int height = 720;
     bool check = false;       // only see whether a window and a context can be made
     bool dev = false;         // developer aids on (the mouse-look camera's U key), whatever the prefs say
+    std::string fontFile;     // the HUD's font; empty: Font::DefaultPath()
+    std::string iconFile;     // the window's icon, a PNG; empty: none
     // Runs after every frame (the browser build keeps its storage and downloads in step there).
     std::function<void(Runtime&)> afterFrame;
 };
 
 inline constexpr float kMaxFrameSeconds = 0.1f;
+
+// The prefs key (an int; 1 turns them on) for the developer aids in a player's window, beside --dev.
+inline constexpr const char* kDeveloperAidsKey = "DeveloperAids";
+
+// The window's log in the data folder: this run's, and the one before.
+inline constexpr const char* kLogFileName = "house.log";
+inline constexpr const char* kPreviousLogFileName = "house-previous.log";
+
+// The log file's first line: the version and when the run began.
+std::string RunHeader();
+
+// Whether a window's game has its developer aids on: --dev, or the setting.
+bool DeveloperAidsWanted(const PlayOptions& play, Prefs& prefs);
 
 // True when a display to open a window on seems to be there (X11 or Wayland, or a platform
 // whose SDL needs none).

@@ -175,6 +175,7 @@ void BM_HeldScreenshotKey(benchmark::State& state) {
                 hh::shot::Job job;
                 job.data = writer.TakeBufferCopy(src);
                 job.header = hh::shot::PpmHeader(kW, kH);
+                job.rowBytes = size_t(kW) * 3;  // a PPM is written top row first, as the game writes it
                 job.nameFor = [&dir](int n) {
                     char name[32];
                     std::snprintf(name, sizeof name, "shot_%04d.ppm", n);
@@ -238,6 +239,7 @@ void BM_FlipCopyFloorAfterWrite(benchmark::State& state) {
         job.filename = file;
         job.data = writer.TakeBuffer(kBytes);
         job.header = hh::shot::PpmHeader(kW, kH);
+        job.rowBytes = size_t(kW) * 3;
         writer.Submit(std::move(job));
         writer.WaitIdle();
         ::unlink(file.c_str());
@@ -277,7 +279,10 @@ void BM_CaptureHandoff(benchmark::State& state) {
         hh::shot::Job job;
         job.filename = file;
         job.data = writer.TakeBufferCopy(src);
-        if (format == Format::Ppm) job.header = hh::shot::PpmHeader(kW, kH);
+        if (format == Format::Ppm) {
+            job.header = hh::shot::PpmHeader(kW, kH);
+            job.rowBytes = size_t(kW) * 3;
+        }
         if (format == Format::Png) job.encode = hh::shot::Job::Png;
         if (format == Format::Jpeg) job.encode = hh::shot::Job::Jpeg;
         job.width = kW;
@@ -460,6 +465,7 @@ void BM_CaptureFromRenderer(benchmark::State& state) {
                 hh::shot::CopyForWriter(scratch, job.data);
             }
             job.header = hh::shot::PpmHeader(kW, kH);
+            job.rowBytes = size_t(kW) * 3;
             writer.Submit(std::move(job));
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
             writer.WaitIdle();

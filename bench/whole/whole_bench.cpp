@@ -20,6 +20,7 @@
 #include "app/script.h"
 #include "platform/core/registry.h"
 #include "platform/core/camera.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_file.h"
 #include "platform/render/renderer.h"
 #include "platform/render/render_system.h"
@@ -225,6 +226,105 @@ void BM_RenderBusiestSceneParts(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderBusiestSceneParts)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()
     ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}});
+
+// "Everything on" for a scene whose file may not use it all yet: the camera's flashlight on, the
+// vignette, and materials by what a part is (floors, walls, ceilings, wooden furniture, cloth)
+// on every plain lit item, the way the scene generator lays them out.
+void EverythingOn(hh::render::FrameDesc& frame, const hh::Scene& scene) {
+    using hh::render::Material;
+    frame.vignette = hh::render::SceneLighting{}.vignette;
+    if (!frame.flashlight.on) {
+        frame.flashlight.on = true;
+        frame.flashlight.position = frame.camera.position;
+        frame.flashlight.direction = frame.camera.rotation * hh::Vec3{0, 0, 1};
+        frame.headlight = {0, 0, 0};
+    }
+    bool any = false;
+    for (const auto& item : frame.items) any = any || item.material != Material::Plain;
+    if (any) return;
+    // Items come in scene order: walk the objects the same way to know their names.
+    size_t k = 0;
+    for (const auto& o : scene.objects()) {
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            auto* mesh = dynamic_cast<const hh::MeshRenderer*>(c.get());
+            if (!mesh || !c->isAliveComponent() || !c->enabled) continue;
+            if (k >= frame.items.size()) return;
+            hh::render::DrawItem& item = frame.items[k++];
+            if (item.emissive) continue;
+            const std::string& n = o->name();
+            auto starts = [&](const char* p) { return n.rfind(p, 0) == 0; };
+            item.material = starts("Floor")     ? Material::Floorboards
+                            : starts("Ceiling") ? Material::Plaster
+                            : starts("Wall")    ? Material::Wallpaper
+                            : (starts("Leaf") || starts("Table") || starts("Body") || starts("Front") || starts("Nightstand"))
+                                ? Material::Wood
+                            : (starts("Bed") || starts("Pillow")) ? Material::Fabric
+                                                                  : Material::Plain;
+        }
+    }
+}
+
+// The busiest scene with everything on, at 1920 x 1080, by quality, render scale (percent) and part:
+//   0 the whole frame: render + read-back
+//   1 render only, waited for with glFinish (no read-back)
+//   2 an empty frame: clear (+ the last pass below full scale) + read-back, the floor
+//   3 without materials (flat colours)
+//   4 without point lights
+//   5 without the flashlight (the plain headlight instead)
+void BM_HouseFrame(benchmark::State& state) {
+    int meshes = 0, index = 0;
+    auto driver = OpenBusiestScene(state, &index, &meshes);
+    if (!driver) return;
+    hh::Driver& d = *driver;
+    hh::RenderSystem* rs = d.runtime().system<hh::RenderSystem>();
+    hh::Camera* cam = hh::Camera::main();
+    std::string error;
+    hh::render::Renderer* renderer = rs ? hh::render::HeadlessContext()->Acquire(&error) : nullptr;
+    if (!renderer || !cam) {
+        state.SkipWithError("no renderer or no main camera");
+        return;
+    }
+    d.runtime().SetQualityLevel(int(state.range(0)));
+    hh::render::FrameDesc frame;
+    rs->sceneRenderer().SetRenderScale(float(state.range(1)) / 100.0f);
+    rs->sceneRenderer().BuildFrame(*cam, frame);
+    EverythingOn(frame, *d.runtime().scene());
+    const int part = int(state.range(2));
+    if (part == 2) frame.items.clear();
+    if (part == 3)
+        for (auto& item : frame.items) item.material = hh::render::Material::Plain;
+    if (part == 4) frame.lights.clear();
+    if (part == 5) {
+        frame.flashlight.on = false;
+        frame.headlight = hh::render::SceneLighting{}.headlight;
+    }
+    int textured = 0;
+    for (const auto& item : frame.items) textured += item.material != hh::render::Material::Plain;
+    auto target = rs->NewTarget();
+    std::vector<uint8_t> pixels;
+    for (auto _ : state) {
+        if (!renderer->Render(frame, 1920, 1080, target.get(), &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        if (part == 1) glFinish();
+        else if (!target->ReadRgb(pixels, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    static const char* kParts[] = {"render+read", "render only", "clear+read", "no materials", "no point lights",
+                                   "no flashlight"};
+    state.SetLabel(std::string(kParts[part]) + ", quality " + std::to_string(state.range(0)) + ", scale " +
+                   std::to_string(state.range(1)) + "%, scene " + std::to_string(index) + ", " +
+                   std::to_string(frame.items.size()) + " items (" + std::to_string(textured) + " textured), " +
+                   std::to_string(frame.lights.size()) + " lights");
+}
+BENCHMARK(BM_HouseFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()
+    ->Args({0, 100, 0})->Args({0, 70, 0})->Args({1, 100, 0})->Args({1, 70, 0})
+    ->Args({0, 100, 1})->Args({0, 100, 2})->Args({0, 70, 2})->Args({1, 100, 2})
+    ->Args({0, 100, 3})->Args({0, 100, 4})->Args({0, 100, 5});
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "game/core/locks.h"
+#include "game/core/scene_indices.h"
 
 #include "game/core/look_at.h"
 #include "game/core/mecanics.h"
@@ -167,7 +168,7 @@ void LockOffice::OnButtonPress() {
     Image->SetActive(false);
     Button->SetActive(false);
     // Only the first floor's office has something to say once it is open.
-    if (hh::Scenes::ActiveIndex() == 1) StartCoroutine(Counter());
+    if (hh::Scenes::ActiveIndex() == kScenes.officeMessage) StartCoroutine(Counter());
     else gameObject()->SetActive(false);
 }
 

@@ -1,4 +1,5 @@
 #include "game/core/mecanics.h"
+#include "game/core/scene_indices.h"
 
 #include <utility>
 
@@ -30,8 +31,8 @@ void Mecanics::Start() {
     if (prefs.GetInt("Level", 0) < index) prefs.SetInt("Level", index);
 
     for (auto& [_, flag] : kFlags) *flag = false;
-    Body = index == 8;
-    Wheel1 = index == 5;
+    Body = index == kScenes.bodyHeld;
+    Wheel1 = index == kScenes.wheelHeld;
 
     if (StickReady) AtticStickReady = true;
 }

@@ -1,4 +1,5 @@
 #include "game/menus/menu.h"
+#include "game/core/scene_indices.h"
 
 #include "platform/core/runtime.h"
 #include "platform/io/prefs.h"
@@ -41,7 +42,7 @@ void MENU::Start() {
 
 void MENU::OnButtonPressNew() {
     hh::Prefs& prefs = hh::PrefsStore();
-    if (prefs.GetInt("Level", 0) == 0) prefs.SetInt("Level", 1);
+    if (prefs.GetInt("Level", 0) == 0) prefs.SetInt("Level", kScenes.newGame);
     StartCoroutine(New());
 }
 
@@ -81,10 +82,11 @@ void MENU::OnButtonPressControlsBack() {
     Controls->SetActive(false);
 }
 
-void MENU::OnButtonPressLoadScene8() { hh::Scenes::LoadScene(8); }
-void MENU::OnButtonPressLoadScene9() { hh::Scenes::LoadScene(9); }
-void MENU::OnButtonPressLoadScene10() { hh::Scenes::LoadScene(10); }
-void MENU::OnButtonPressLoadScene11() { hh::Scenes::LoadScene(11); }
-void MENU::OnButtonPressRestart() { hh::Scenes::LoadScene(0); }
+// The handlers keep the names the scene files bind; the scenes they load come from the table.
+void MENU::OnButtonPressLoadScene8() { hh::Scenes::LoadScene(kScenes.levelSelect[0]); }
+void MENU::OnButtonPressLoadScene9() { hh::Scenes::LoadScene(kScenes.levelSelect[1]); }
+void MENU::OnButtonPressLoadScene10() { hh::Scenes::LoadScene(kScenes.levelSelect[2]); }
+void MENU::OnButtonPressLoadScene11() { hh::Scenes::LoadScene(kScenes.levelSelect[3]); }
+void MENU::OnButtonPressRestart() { hh::Scenes::LoadScene(kScenes.mainMenu); }
 
 }  // namespace house

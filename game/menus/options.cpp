@@ -1,4 +1,5 @@
 #include "game/menus/options.h"
+#include "game/core/scene_indices.h"
 
 #include "platform/core/camera.h"
 #include "platform/core/runtime.h"
@@ -8,16 +9,9 @@ namespace house {
 
 namespace {
 
-// Scenes that draw to a fixed distance whatever the player chose, world units.
-struct FixedRender {
-    int sceneIndex;
-    float farClip;
-};
-constexpr FixedRender kFixedRender[] = {{9, 1000}, {11, 400}};
-
-const FixedRender* FixedRenderOf(int sceneIndex) {
-    for (const FixedRender& f : kFixedRender)
-        if (f.sceneIndex == sceneIndex) return &f;
+const FixedRenderScene* FixedRenderOf(int sceneIndex) {
+    for (const FixedRenderScene& f : kScenes.fixedRender)
+        if (f.scene == sceneIndex) return &f;
     return nullptr;
 }
 
@@ -48,7 +42,7 @@ void Options::Start() {
     // An ordinary value change: SetLevel runs when the stored volume differs from the slider's.
     slider->SetValue(prefs.GetFloat("MusicVolume", 1));
 
-    if (const FixedRender* fixed = FixedRenderOf(hh::Scenes::ActiveIndex())) {
+    if (const FixedRenderScene* fixed = FixedRenderOf(hh::Scenes::ActiveIndex())) {
         // Only show the fixed distance: through SetRender the slider's clamped value would
         // replace both the far clip and the player's stored choice for every other scene.
         SetFarClip(fixed->farClip);

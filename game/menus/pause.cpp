@@ -1,4 +1,5 @@
 #include "game/menus/pause.h"
+#include "game/core/scene_indices.h"
 
 #include "platform/core/runtime.h"
 #include "platform/io/prefs.h"
@@ -61,7 +62,7 @@ void Pause::OnButtonPressTry() {
 
 void Pause::OnButtonPressMainMenu() {
     hh::Time::SetTimeScale(1);
-    hh::Scenes::LoadScene(0);
+    hh::Scenes::LoadScene(kScenes.mainMenu);
 }
 
 void Pause::OnButtonPressFinish() {
@@ -69,7 +70,7 @@ void Pause::OnButtonPressFinish() {
     // Finish can be pressed while paused; the main menu's routines count game time, so a menu
     // that opened at time scale 0 would never start play.
     hh::Time::SetTimeScale(1);
-    hh::Scenes::LoadScene(0);
+    hh::Scenes::LoadScene(kScenes.mainMenu);
 }
 
 }  // namespace house

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/physics/colliders.h"
 
@@ -26,7 +27,8 @@ void LookCamera::Update() {
         // Euler pitch is positive looking down, so mouse up (rotY up) tilts the view up.
         self->SetLocalEulerAngles({-rotY, yaw, 0});
     }
-    if (hh::Input::GetKey("u")) self->SetLocalPosition(kOverview);
+    // A player who jumps up there by accident sees only black, so the key is a developer's.
+    if (hh::Input::GetKey("u") && hh::Runtime::current()->developerAids()) self->SetLocalPosition(kOverview);
 }
 
 void LookCamera::Describe(hh::KindBuilder<LookCamera>& k) {

@@ -1,5 +1,5 @@
 // The desktop inspection camera: mouse look while the right button is held, and the U key's
-// overview point. Sits on the camera object it turns.
+// overview point (only while the runtime's developer aids are on). Sits on the camera object it turns.
 //
 // Yaw is read back from the object every frame, so turns made by anything else carry over; pitch
 // comes only from the accumulated `rotY`, which never leaves ±89.5 degrees.

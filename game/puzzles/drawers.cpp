@@ -1,4 +1,5 @@
 #include "game/puzzles/drawers.h"
+#include "game/core/scene_indices.h"
 
 #include <span>
 
@@ -196,8 +197,8 @@ void DrawerAnim5::OnButtonPress5() { Toggle(*this, Canvas5, Drawer5, isOpen5); }
 void DrawerAnim5::OnButtonPressKey() {
     // The same cabinet stands in two floors; its key belongs to the door of the floor it is on.
     bool* flag = nullptr;
-    if (hh::Scenes::ActiveIndex() == 1) flag = &Mecanics::KeyBedroom;
-    else if (hh::Scenes::ActiveIndex() == 3) flag = &Mecanics::KeyBasement;
+    if (hh::Scenes::ActiveIndex() == kScenes.bedroomKey) flag = &Mecanics::KeyBedroom;
+    else if (hh::Scenes::ActiveIndex() == kScenes.basementKey) flag = &Mecanics::KeyBasement;
     TakeKey(Pick, Key, KeyCanvas, Image, flag);
 }
 

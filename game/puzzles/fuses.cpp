@@ -1,4 +1,5 @@
 #include "game/puzzles/fuses.h"
+#include "game/core/scene_indices.h"
 
 #include <string>
 
@@ -61,7 +62,7 @@ void FuseAlert::OnTriggerEnter(hh::Collider& other) {
     (void)other;  // whatever walks in sets it off
     Texts->SetTrigger("Text");
     Destroy(gameObject());
-    if (hh::Scenes::ActiveIndex() == 1) Mecanics::AtticStickReady = true;
+    if (hh::Scenes::ActiveIndex() == kScenes.fuseAlert) Mecanics::AtticStickReady = true;
 }
 
 void FuseAlert::Describe(hh::KindBuilder<FuseAlert>& k) { k.field("Texts", &FuseAlert::Texts); }
@@ -83,6 +84,9 @@ void Lamps::OnTriggerStay(hh::Collider& other) {
 void Lamps::OnTriggerExit() { LookAt::Hide(Canvas); }
 
 void Lamps::OnButtonPress() {
+    // Two prompts can be up at once; a second press right after the fifth lamp (before the next
+    // step retires this lamp) must not count a sixth, or the placing spot never accepts.
+    if (Counter >= kLampsToPlace) return;
     int before = Counter;
     Audio->Play();
     if (before <= 0) Image->SetActive(true);
@@ -110,7 +114,7 @@ void PutLamp::OnTriggerStay(hh::Collider& other) { LookAt::Standard(other, visio
 void PutLamp::OnTriggerExit() { LookAt::Hide(Canvas); }
 
 void PutLamp::OnButtonPress() {
-    if (Lamps::Counter != 5) {
+    if (Lamps::Counter != Lamps::kLampsToPlace) {
         Texts->SetTrigger("Text");
         return;
     }

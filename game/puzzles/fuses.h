@@ -4,7 +4,7 @@
 // to OnButtonPressDown). Pressing the box without the fuse, or walking into the FuseAlert zone of
 // scene index 1, readies the attic stick.
 // Every Lamps component shares the static Lamps::Counter (reset by each lamp when its scene starts);
-// PutLamp accepts only when it reads exactly 5.
+// PutLamp accepts only when it reads exactly 5, and a lamp press once five are held does nothing.
 #pragma once
 
 #include "platform/audio/audio.h"
@@ -57,6 +57,7 @@ public:
     hh::GameObject* Lamp = nullptr;    // the lamp; hidden when taken
     hh::GameObject* Canvas = nullptr;  // the prompt
     static inline int Counter = 0;     // lamps taken in this scene, shared by every lamp and PutLamp
+    static constexpr int kLampsToPlace = 5;  // a lamp press once this many are held does nothing
     hh::RaycastHit vision;             // last look-at hit
     hh::GameObject* Image = nullptr;   // the lamps' icon, shown by the first lamp taken
     hh::Text* Count = nullptr;         // shows Counter after each lamp

@@ -97,6 +97,13 @@ public:
     double time() const { return scaledTime_; }
     bool inPhysicsStep() const { return inPhysics_; }
 
+    // --- Developer aids -----------------------------------------------------------------------
+    // Aids a developer wants and a player could trip over (the inspection camera's jump to its
+    // overview spot). On by default: headless runs are a developer's; the window turns them off
+    // for players unless asked.
+    bool developerAids() const { return developerAids_; }
+    void SetDeveloperAids(bool on) { developerAids_ = on; }
+
     // --- Services -----------------------------------------------------------------------------
     InputState& input() { return input_; }
     Prefs& prefs();
@@ -184,6 +191,7 @@ private:
     double accumulator_ = 0;
     std::uint64_t frame_ = 0;
     bool inPhysics_ = false;
+    bool developerAids_ = true;
     int quality_ = 1;
 };
 

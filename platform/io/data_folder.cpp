@@ -23,7 +23,8 @@ bool IsScreenshotName(std::string_view name) {
 }
 
 bool IsOwnTopLevelFile(std::string_view name) {
-    return name == "prefs.txt" || MatchGlob("prefs.txt.damaged-*", name) || IsTempName(name, "prefs.txt");
+    return name == "prefs.txt" || MatchGlob("prefs.txt.damaged-*", name) || IsTempName(name, "prefs.txt") ||
+           name == "house.log" || name == "house-previous.log";
 }
 
 // The entries of `folder` (no "." or ".."), or false with *why.

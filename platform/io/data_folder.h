@@ -6,6 +6,7 @@
 // A data folder is recognisably the game's own when every entry in it is one the game writes:
 //   prefs.txt, prefs.txt.damaged-*   the prefs store and the damaged copies it moved aside
 //   .prefs.txt.tmp-*                 a prefs write cut off by a kill or power cut
+//   house.log, house-previous.log    the window's log of this run and of the one before
 //   screenshots/                     a real folder holding only screen_*.{ppm,raw,png,jpg}
 //                                    and their .screen_*.tmp-* temporaries
 // Anything else (another file, a subfolder, a symlink) means the folder is someone else's, or

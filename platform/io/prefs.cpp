@@ -257,6 +257,8 @@ Prefs::Prefs() = default;
 Prefs::Prefs(std::string filePath) : filePath_(std::move(filePath)) { Load(); }
 
 void Prefs::Load() {
+    // Temp files of writes that a kill or power cut cut off; each one is only ever ours.
+    RemoveStaleTempFiles(ParentFolder(filePath_), std::filesystem::path(filePath_).filename().string());
     std::error_code ec;
     std::uintmax_t size = std::filesystem::file_size(filePath_, ec);
     std::string text, error, why;

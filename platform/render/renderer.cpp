@@ -6,8 +6,10 @@
 #include <array>
 #include <bit>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 
+#include "platform/render/materials.h"
 #include "platform/render/meshes.h"
 
 namespace hh::render {
@@ -97,12 +99,26 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
+uniform float uInvUvScale;
 out vec3 vWorldPos;
 out vec3 vNormal;
+#if TEXTURED
+out vec2 vUv;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    // Unit length here, not per pixel: a box face's vertices share their normal, so it stays unit
+    // across the face, and curved shapes barely notice.
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vNormal = n;
+#if TEXTURED
+    // World-space coordinates on the plane the surface faces most: patterns keep their size on
+    // any item, line up across neighbouring walls, and run upright on walls.
+    vec3 a = abs(n);
+    vec2 uv = (a.y >= a.x && a.y >= a.z) ? world.xz : (a.x >= a.z ? world.zy : world.xy);
+    vUv = uv * uInvUvScale;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -113,24 +129,41 @@ void main() {
 // llvmpipe runs a loop with a run-time bound, and uniform arrays indexed by its counter, lane by
 // lane; that cost most of a frame even with no lights at all. So LIGHT_COUNT is a compile-time
 // constant (one program per count, made when first needed) and the loop unrolls into straight
-// code. Branches are gone for the same reason: emissive items have their own program, and an
-// unlit headlight is black with an inverse squared range of 0. Ranges arrive as 1/range^2 so a
-// light needs one inverse square root and no division.
+// code. Branches are gone for the same reason: emissive items and textured ones have programs of
+// their own, and an unlit headlight or flashlight is black with an inverse squared range of 0.
+// Ranges arrive as 1/range^2 so a light needs one inverse square root and no division.
+//
+// The headlight and the flashlight both sit at the eye, so they share its distance and angle:
+// the flashlight's cone costs a dot product and a clamp on top. Its edge ramps linearly in the
+// cosine and is squared, soft enough without a smoothstep.
 constexpr const char* kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
+#if TEXTURED
+in vec2 vUv;
+uniform highp sampler2DArray uMaterials;
+uniform float uLayer;
+#endif
 uniform vec3 uColor;
-uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uInvFogDistance;
+uniform vec3 uVignette;  // strength, 1 / width, 1 / height
+#if !EMISSIVE
+uniform vec3 uAmbient;
+uniform vec3 uGlow;
 uniform vec3 uHeadlightColor;
 uniform float uHeadlightInvRange2;
+uniform vec3 uSpotColor;
+uniform vec3 uSpotDir;
+uniform float uSpotInvRange2;
+uniform vec2 uSpotCone;  // cosine at the edge, 1 / (cosine fully lit - cosine at the edge)
+#endif
 #if LIGHT_COUNT > 0
 uniform vec3 uLightPos[LIGHT_COUNT];
 uniform vec3 uLightColor[LIGHT_COUNT];
 uniform float uLightInvRange2[LIGHT_COUNT];
 #endif
-uniform vec3 uFogColor;
-uniform float uInvFogDistance;
 out vec4 fragColor;
 
 float Falloff(float d2, float invRange2) {
@@ -142,10 +175,15 @@ void main() {
     vec3 toCamera = uCameraPos - vWorldPos;
     float cameraD2 = dot(toCamera, toCamera);
     float invCameraD = inversesqrt(max(cameraD2, 1e-8));
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient + uHeadlightColor * (max(dot(n, toCamera), 0.0) * invCameraD *
-                                               Falloff(cameraD2, uHeadlightInvRange2));
+#if EMISSIVE
+    vec3 lit = uColor;
+#else
+    vec3 n = gl_FrontFacing ? vNormal : -vNormal;
+    float facing = max(dot(n, toCamera), 0.0) * invCameraD;
+    float cone = clamp((-dot(toCamera, uSpotDir) * invCameraD - uSpotCone.x) * uSpotCone.y, 0.0, 1.0);
+    vec3 light = uAmbient + uGlow +
+                 facing * (uHeadlightColor * Falloff(cameraD2, uHeadlightInvRange2) +
+                           uSpotColor * (cone * cone * Falloff(cameraD2, uSpotInvRange2)));
 #if LIGHT_COUNT > 0
     for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 l = uLightPos[i] - vWorldPos;
@@ -153,24 +191,60 @@ void main() {
         light += uLightColor[i] * (max(dot(n, l), 0.0) * inversesqrt(max(d2, 1e-8)) * Falloff(d2, uLightInvRange2[i]));
     }
 #endif
+#if TEXTURED
+    vec3 lit = uColor * texture(uMaterials, vec3(vUv, uLayer)).rgb * light;
+#else
+    vec3 lit = uColor * light;
+#endif
+#endif
     float fog = clamp(cameraD2 * invCameraD * uInvFogDistance, 0.0, 1.0);
-    fragColor = vec4(mix(uColor * light, uFogColor, fog), 1.0);
+    vec3 c = mix(lit, uFogColor, fog);
+#if VIGNETTE
+    vec2 q = gl_FragCoord.xy * uVignette.yz - 0.5;
+    c *= 1.0 - uVignette.x * clamp(dot(q, q) * 2.5 - 0.25, 0.0, 1.0);
+#endif
+    fragColor = vec4(c, 1.0);
 }
 )";
 
-// Emissive items: their colour as is, fogged like everything else.
-constexpr const char* kEmissiveFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-uniform vec3 uColor;
-uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform float uInvFogDistance;
-out vec4 fragColor;
-
+// The last pass when the scene was drawn into a texture first: scales it up to the output, smooths
+// its edges at high quality, and darkens the corners. A single triangle covers the screen.
+constexpr const char* kPostVertex = R"(
+out vec2 vUv;
 void main() {
-    float fog = clamp(length(uCameraPos - vWorldPos) * uInvFogDistance, 0.0, 1.0);
-    fragColor = vec4(mix(uColor, uFogColor, fog), 1.0);
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Edge smoothing: two bilinear taps half a texel off on one diagonal each average a 2 x 2 block,
+// so with the centre three fetches see seven of the 3 x 3 neighbours. Where their brightness
+// differs, as along a polygon's edge, the pixel moves towards their average; flat areas and gentle
+// texture are left alone. Far cheaper on a software rasteriser than multisampling, which
+// multiplies every pixel's depth and colour work, or a wider filter.
+constexpr const char* kPostFragment = R"(
+in vec2 vUv;
+uniform highp sampler2D uScene;
+uniform vec2 uTexel;
+uniform vec3 uVignette;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uScene, vUv).rgb;
+#if SMOOTH_EDGES
+    vec3 a = texture(uScene, vUv - uTexel * 0.5).rgb;
+    vec3 b = texture(uScene, vUv + uTexel * 0.5).rgb;
+    vec3 w = vec3(0.3, 0.59, 0.11);
+    float la = dot(a, w), lb = dot(b, w), lc = dot(c, w);
+    float contrast = max(max(la, lb), lc) - min(min(la, lb), lc);
+    float edge = clamp(contrast * 6.0 - 0.1, 0.0, 0.7);
+    c = mix(c, (a + b) * 0.5, edge);
+#endif
+#if VIGNETTE
+    vec2 q = vUv - 0.5;
+    c *= 1.0 - uVignette.x * clamp(dot(q, q) * 2.5 - 0.25, 0.0, 1.0);
+#endif
+    fragColor = vec4(c, 1.0);
 }
 )";
 
@@ -248,10 +322,17 @@ const char* MaterialName(Material m) {
     return i >= 0 && i < kMaterialCount ? kNames[i] : "";
 }
 
+RenderSettings Clamped(RenderSettings s) {
+    const RenderSettings d;
+    s.brightness = s.brightness == s.brightness ? std::clamp(s.brightness, kMinBrightness, kMaxBrightness) : d.brightness;
+    s.renderScale = s.renderScale == s.renderScale ? std::clamp(s.renderScale, kMinRenderScale, 1.0f) : d.renderScale;
+    return s;
+}
+
 QualityLevel QualityFor(int level) {
     static constexpr QualityLevel kLevels[kQualityLevelCount] = {
-        {"Low", 0, 2},
-        {"High", 4, 8},
+        {"Low", 0, 2, false},
+        {"High", 0, 4, true},
     };
     return kLevels[std::clamp(level, 0, kQualityLevelCount - 1)];
 }
@@ -409,25 +490,64 @@ bool ReadFramebufferRgb(int width, int height, std::vector<uint8_t>& out, std::v
 // ---------------------------------------------------------------------------------------------
 // Renderer
 
-// One program of the lit shader (or the emissive one) and where its uniforms are.
+// One program of the scene shader and where its uniforms are.
 struct LitProgram {
     GLuint program = 0;
-    GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, ambient = -1, cameraPos = -1,
-          headlightColor = -1, headlightInvRange2 = -1, lightPos = -1, lightColor = -1, lightInvRange2 = -1,
-          fogColor = -1, invFogDistance = -1;
+    GLint model = -1, viewProj = -1, normalMatrix = -1, invUvScale = -1, color = -1, ambient = -1, glow = -1,
+          cameraPos = -1, headlightColor = -1, headlightInvRange2 = -1, spotColor = -1, spotDir = -1,
+          spotInvRange2 = -1, spotCone = -1, lightPos = -1, lightColor = -1, lightInvRange2 = -1, fogColor = -1,
+          invFogDistance = -1, vignette = -1, layer = -1, materials = -1;
+    bool emissive = false;
     uint64_t frameSet = 0;  // the frame whose shared uniforms it holds
 };
 
+struct PostProgram {
+    GLuint program = 0;
+    GLint scene = -1, texel = -1, vignette = -1;
+};
+
+// Which scene program draws an item.
+struct ProgramKey {
+    bool emissive = false;
+    bool textured = false;
+    bool vignette = false;  // in the scene pass; else the last pass does it
+    int lights = 0;
+    size_t Index() const {
+        const size_t perKind = kMaxPointLights + 1;
+        if (emissive) return 4 * perKind + (vignette ? 1 : 0);
+        return ((vignette ? 2 : 0) + (textured ? 1 : 0)) * perKind + size_t(std::clamp(lights, 0, kMaxPointLights));
+    }
+    static constexpr size_t kCount = 4 * (kMaxPointLights + 1) + 2;
+};
+
+// The materials' texels, made once for the whole process (every context uploads the same).
+const std::vector<uint8_t>& MaterialTexels() {
+    static const std::vector<uint8_t> texels = [] {
+        std::vector<uint8_t> all;
+        for (int m = 0; m < kMaterialCount; ++m) {
+            std::vector<uint8_t> one = BuildMaterialTexels(static_cast<Material>(m), kMaterialTextureSize);
+            all.insert(all.end(), one.begin(), one.end());
+        }
+        return all;
+    }();
+    return texels;
+}
+
 struct Renderer::Impl {
-    std::string header;                                // #version line and precision
-    std::array<LitProgram, kMaxPointLights + 1> lit{};  // by light count, compiled when first used
-    LitProgram emissive;
+    std::string header;                                 // #version line and precision
+    std::array<LitProgram, ProgramKey::kCount> programs{};  // compiled when first used
+    std::array<PostProgram, 2> post{};                  // plain, edge-smoothing
     GLuint lineProgram = 0;
     GLint lineViewProj = -1;
     std::array<GpuMesh, kPrimitiveCount> meshes{};
-    GLuint lineVao = 0, lineVbo = 0;
+    GLuint lineVao = 0, lineVbo = 0, emptyVao = 0;
+    GLuint materials = 0;                               // 2D array texture, one layer per Material
+    // The scene's own colour texture and depth, used when a last pass follows.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0;
     std::vector<float> lineScratch;       // interleaved position + colour, reused every frame
     std::vector<uint32_t> lightOrder;     // reused every frame
+    std::vector<std::pair<float, uint32_t>> drawOrder;  // reused every frame
     uint64_t frameNumber = 0;
 
     ~Impl() {
@@ -437,38 +557,114 @@ struct Renderer::Impl {
             glDeleteBuffers(1, &m.ibo);
         }
         glDeleteVertexArrays(1, &lineVao);
+        glDeleteVertexArrays(1, &emptyVao);
         glDeleteBuffers(1, &lineVbo);
-        for (LitProgram& p : lit) glDeleteProgram(p.program);
-        glDeleteProgram(emissive.program);
+        for (LitProgram& p : programs) glDeleteProgram(p.program);
+        for (PostProgram& p : post) glDeleteProgram(p.program);
         glDeleteProgram(lineProgram);
+        glDeleteTextures(1, &materials);
+        ReleaseScene();
     }
 
-    // Compiles the program (lit with `lightCount` lights, or emissive when lightCount < 0).
-    bool Build(LitProgram& p, int lightCount, std::string* error) {
-        const std::string defines = "#define LIGHT_COUNT " + std::to_string(std::max(lightCount, 0)) + "\n";
-        p.program = LinkProgram(header + defines, kLitVertex, lightCount < 0 ? kEmissiveFragment : kLitFragment, error);
+    void ReleaseScene() {
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        if (sceneColor) glDeleteTextures(1, &sceneColor);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        sceneW = sceneH = 0;
+    }
+
+    // The scene texture at `w` x `h`; false with a reason when the driver refuses it.
+    bool SceneBuffer(int w, int h, std::string* error) {
+        if (sceneFbo && w == sceneW && h == sceneH) return true;
+        ReleaseScene();
+        GLint previousRb = 0, previousTex = 0;
+        glGetIntegerv(GL_RENDERBUFFER_BINDING, &previousRb);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTex);
+        glGenTextures(1, &sceneColor);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        const GLenum status = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER);
+        glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previousRb));
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTex));
+        const GLenum e = TakeGlError();
+        if (status != GL_FRAMEBUFFER_COMPLETE || e != GL_NO_ERROR) {
+            SetError(error, e != GL_NO_ERROR ? GlErrorText("allocating the scene buffer", e)
+                                             : GlErrorText("scene buffer incomplete", status));
+            ReleaseScene();
+            return false;
+        }
+        sceneW = w;
+        sceneH = h;
+        return true;
+    }
+
+    bool Build(LitProgram& p, const ProgramKey& key, std::string* error) {
+        const std::string defines = "#define LIGHT_COUNT " + std::to_string(key.emissive ? 0 : key.lights) +
+                                    "\n#define TEXTURED " + (key.textured && !key.emissive ? "1" : "0") +
+                                    "\n#define EMISSIVE " + (key.emissive ? "1" : "0") +
+                                    "\n#define VIGNETTE " + (key.vignette ? "1" : "0") + "\n";
+        p.program = LinkProgram(header + defines, kLitVertex, kLitFragment, error);
         if (!p.program) return false;
         auto loc = [&](const char* name) { return glGetUniformLocation(p.program, name); };
         p.model = loc("uModel");
         p.viewProj = loc("uViewProj");
         p.normalMatrix = loc("uNormalMatrix");
+        p.invUvScale = loc("uInvUvScale");
         p.color = loc("uColor");
         p.ambient = loc("uAmbient");
+        p.glow = loc("uGlow");
         p.cameraPos = loc("uCameraPos");
         p.headlightColor = loc("uHeadlightColor");
         p.headlightInvRange2 = loc("uHeadlightInvRange2");
+        p.spotColor = loc("uSpotColor");
+        p.spotDir = loc("uSpotDir");
+        p.spotInvRange2 = loc("uSpotInvRange2");
+        p.spotCone = loc("uSpotCone");
         p.lightPos = loc("uLightPos");
         p.lightColor = loc("uLightColor");
         p.lightInvRange2 = loc("uLightInvRange2");
         p.fogColor = loc("uFogColor");
         p.invFogDistance = loc("uInvFogDistance");
+        p.vignette = loc("uVignette");
+        p.layer = loc("uLayer");
+        p.materials = loc("uMaterials");
+        p.emissive = key.emissive;
+        if (p.materials >= 0) {
+            glUseProgram(p.program);
+            glUniform1i(p.materials, 0);
+        }
         return true;
     }
 
-    // The lit program for `lightCount` lights, compiled now if it never was; nullptr on failure.
-    LitProgram* Lit(int lightCount, std::string* error) {
-        LitProgram& p = lit[static_cast<size_t>(std::clamp(lightCount, 0, kMaxPointLights))];
-        if (!p.program && !Build(p, lightCount, error)) return nullptr;
+    LitProgram* Program(const ProgramKey& key, std::string* error) {
+        LitProgram& p = programs[key.Index()];
+        if (!p.program && !Build(p, key, error)) return nullptr;
+        return &p;
+    }
+
+    PostProgram* Post(bool smooth, std::string* error) {
+        PostProgram& p = post[smooth ? 1 : 0];
+        if (p.program) return &p;
+        p.program = LinkProgram(header + "#define SMOOTH_EDGES " + (smooth ? "1" : "0") + "\n#define VIGNETTE 1\n", kPostVertex,
+                                kPostFragment, error);
+        if (!p.program) return nullptr;
+        p.scene = glGetUniformLocation(p.program, "uScene");
+        p.texel = glGetUniformLocation(p.program, "uTexel");
+        p.vignette = glGetUniformLocation(p.program, "uVignette");
+        glUseProgram(p.program);
+        glUniform1i(p.scene, 0);
         return &p;
     }
 };
@@ -493,10 +689,11 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
     TakeGlError();
 
     const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                      "precision highp sampler2DArray;\n"
                                     : "#version 330 core\n";
     im.header = header;
-    // The programs every frame needs are made now; other light counts when first used.
-    if (!im.Build(im.emissive, -1, error) || !im.Lit(0, error)) return nullptr;
+    // The programs every frame needs are made now; others when first used.
+    if (!im.Program({true, false, true, 0}, error) || !im.Program({false, false, true, 0}, error)) return nullptr;
     im.lineProgram = LinkProgram(header, kLineVertex, kLineFragment, error);
     if (!im.lineProgram) return nullptr;
     im.lineViewProj = glGetUniformLocation(im.lineProgram, "uViewProj");
@@ -530,8 +727,25 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glGenVertexArrays(1, &im.emptyVao);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    // Mipmaps keep distant patterns from shimmering; the nearest mip level, filtered within it,
+    // costs the software rasteriser far less than blending two levels and looks the same here.
+    GLint previousTex = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D_ARRAY, &previousTex);
+    glGenTextures(1, &im.materials);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, im.materials);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kMaterialTextureSize, kMaterialTextureSize, kMaterialCount, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, MaterialTexels().data());
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, static_cast<GLuint>(previousTex));
 
     if (GLenum e = TakeGlError(); e != GL_NO_ERROR) {
         SetError(error, GlErrorText("creating renderer resources", e));
@@ -553,20 +767,37 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         return false;
     }
     const QualityLevel quality = QualityFor(frame.qualityLevel);
+    const RenderSettings settings = Clamped(frame.settings);
     Impl& im = *impl_;
     FramebufferBindingGuard guard;
     TakeGlError();
 
+    GLint output = 0;  // the framebuffer the picture ends in
     if (target) {
         if (!target->Resize(width, height, quality.msaaSamples, error)) return false;
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->samples_ > 0 ? target->msaaFbo_ : target->resolveFbo_);
-    } else if (GLenum status = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
-        SetError(error, GlErrorText("the bound framebuffer cannot be drawn to", status));
-        return false;
+        output = static_cast<GLint>(target->samples_ > 0 ? target->msaaFbo_ : target->resolveFbo_);
+    } else {
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);
+        if (GLenum status = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
+            SetError(error, GlErrorText("the bound framebuffer cannot be drawn to", status));
+            return false;
+        }
+    }
+
+    // Below full scale, or to smooth edges, the scene goes into a texture first and a last pass
+    // brings it to the output.
+    const int sceneW = std::max(1, static_cast<int>(std::lround(float(width) * settings.renderScale)));
+    const int sceneH = std::max(1, static_cast<int>(std::lround(float(height) * settings.renderScale)));
+    const bool lastPass = quality.smoothEdges || sceneW != width || sceneH != height;
+    if (lastPass) {
+        if (!im.SceneBuffer(sceneW, sceneH, error)) return false;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, im.sceneFbo);
+    } else {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
     }
 
     // Other passes (a HUD, a window toolkit) may have left any of this state behind.
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, sceneW, sceneH);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -604,6 +835,13 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
 
     ++im.frameNumber;
     const bool headlightOn = frame.headlightRange > 0;
+    const SpotLight& spot = frame.flashlight;
+    const bool spotOn = spot.on && spot.range > 0 && spot.intensity > 0;
+    // The cone is fully lit within 60 % of its half-angle and fades out to its edge.
+    const float halfAngle = std::clamp(spot.angle, 1.0f, 170.0f) * 0.5f * 3.14159265f / 180.0f;
+    const float cosEdge = std::cos(halfAngle), cosFull = std::cos(halfAngle * 0.6f);
+    const Vec3 spotDir = Normalize(spot.direction);
+    const float vignette = std::clamp(frame.vignette, 0.0f, 1.0f);
     // Uniforms the whole frame shares, set once a frame in each program that draws.
     auto setFrameUniforms = [&](LitProgram& p) {
         if (p.frameSet == im.frameNumber) return;
@@ -612,35 +850,56 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         glUniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
         glUniform3f(p.fogColor, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b);
         glUniform1f(p.invFogDistance, 1.0f / cam.farClip);
-        if (&p == &im.emissive) return;
+        glUniform3f(p.vignette, vignette, 1.0f / float(sceneW), 1.0f / float(sceneH));
+        if (p.emissive) return;
         glUniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
-        Color head = headlightOn ? frame.headlight : Color{0, 0, 0};
-        float headRange = headlightOn ? frame.headlightRange : 0.0f;
-        if (const SpotLight& f = frame.flashlight; f.on && f.range > 0) {
-            head = {head.r + f.color.r * f.intensity, head.g + f.color.g * f.intensity, head.b + f.color.b * f.intensity};
-            headRange = std::max(headRange, f.range);
-        }
+        const Color head = headlightOn ? frame.headlight : Color{0, 0, 0};
         glUniform3f(p.headlightColor, head.r, head.g, head.b);
-        glUniform1f(p.headlightInvRange2, headRange > 0 ? 1.0f / (headRange * headRange) : 0.0f);
+        glUniform1f(p.headlightInvRange2, headlightOn ? 1.0f / (frame.headlightRange * frame.headlightRange) : 0.0f);
+        const float k = spotOn ? spot.intensity : 0.0f;
+        glUniform3f(p.spotColor, spot.color.r * k, spot.color.g * k, spot.color.b * k);
+        glUniform3f(p.spotDir, spotDir.x, spotDir.y, spotDir.z);
+        glUniform1f(p.spotInvRange2, spotOn ? 1.0f / (spot.range * spot.range) : 0.0f);
+        glUniform2f(p.spotCone, cosEdge, 1.0f / std::max(cosFull - cosEdge, 1e-4f));
         if (lightCount > 0) {
             glUniform3fv(p.lightPos, static_cast<GLsizei>(lightCount), lightPos);
             glUniform3fv(p.lightColor, static_cast<GLsizei>(lightCount), lightColor);
             glUniform1fv(p.lightInvRange2, static_cast<GLsizei>(lightCount), lightInvRange2);
         }
     };
-    LitProgram* lit = im.Lit(static_cast<int>(lightCount), error);
-    if (!lit) return false;
 
+    // Nearest first: the depth test then turns away hidden pixels before they are shaded, which
+    // is most of the saving on a software rasteriser.
+    im.drawOrder.clear();
+    for (uint32_t i = 0; i < frame.items.size(); ++i) {
+        const Mat4& m = frame.items[i].model;
+        const Vec3 at{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+        const Vec3 d = at - cam.position;
+        im.drawOrder.push_back({Dot(d, d), i});
+    }
+    std::stable_sort(im.drawOrder.begin(), im.drawOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    GLint previousTex = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D_ARRAY, &previousTex);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, im.materials);
+
+    const float gain = settings.brightness;
     const LitProgram* bound = nullptr;
     int boundMesh = -1;
-    for (const DrawItem& item : frame.items) {
+    for (const auto& [distance, index] : im.drawOrder) {
+        const DrawItem& item = frame.items[index];
         const int p = static_cast<int>(item.primitive);
         if (p < 0 || p >= kPrimitiveCount) continue;
-        LitProgram& program = item.emissive ? im.emissive : *lit;
-        if (&program != bound) {
-            glUseProgram(program.program);
-            setFrameUniforms(program);
-            bound = &program;
+        const int material = static_cast<int>(item.material);
+        const bool textured = !item.emissive && material > 0 && material < kMaterialCount;
+        LitProgram* program = im.Program({item.emissive, textured, !quality.smoothEdges, static_cast<int>(lightCount)}, error);
+        if (!program) return false;
+        if (program != bound) {
+            glUseProgram(program->program);
+            setFrameUniforms(*program);
+            bound = program;
         }
         if (p != boundMesh) {
             glBindVertexArray(im.meshes[p].vao);
@@ -650,21 +909,55 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         }
         // The view mirrors (see CameraViewMatrix); a mirroring model matrix mirrors back.
         glFrontFace(Determinant3(item.model) < 0 ? GL_CCW : GL_CW);
-        glUniformMatrix4fv(program.model, 1, GL_FALSE, item.model.m.data());
+        glUniformMatrix4fv(program->model, 1, GL_FALSE, item.model.m.data());
         if (!item.emissive) {
             const std::array<float, 9> nm = NormalMatrix(item.model);
-            glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, nm.data());
+            glUniformMatrix3fv(program->normalMatrix, 1, GL_FALSE, nm.data());
+            // The looked-at object holds a little light of its own, so it can be found in the dark.
+            const Color glow = item.highlight ? Color{0.09f, 0.08f, 0.06f} : Color{0, 0, 0};
+            glUniform3f(program->glow, glow.r, glow.g, glow.b);
         }
-        glUniform3f(program.color, item.color.r, item.color.g, item.color.b);
+        if (textured) {
+            glUniform1f(program->layer, static_cast<float>(material));
+            glUniform1f(program->invUvScale, 1.0f / (item.uvScale > 1e-3f ? item.uvScale : 1.0f));
+        }
+        glUniform3f(program->color, item.color.r * gain, item.color.g * gain, item.color.b * gain);
         glDrawElements(GL_TRIANGLES, im.meshes[p].indexCount, GL_UNSIGNED_SHORT, nullptr);
     }
     glFrontFace(GL_CCW);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, static_cast<GLuint>(previousTex));
 
+    if (lastPass && !quality.smoothEdges) {
+        // Scaling alone is a filtered copy, which the driver does faster than a pass of our own.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, im.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else if (lastPass) {
+        PostProgram* post = im.Post(quality.smoothEdges, error);
+        if (!post) return false;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(post->program);
+        glUniform2f(post->texel, 1.0f / float(sceneW), 1.0f / float(sceneH));
+        glUniform3f(post->vignette, vignette, 0, 0);
+        GLint previous2d = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous2d);
+        glBindTexture(GL_TEXTURE_2D, im.sceneColor);
+        glBindVertexArray(im.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous2d));
+        glEnable(GL_DEPTH_TEST);
+    }
     if (frame.drawDebug && !frame.debugLines.empty()) {
         im.lineScratch.clear();
         for (const DebugLine& l : frame.debugLines)
             im.lineScratch.insert(im.lineScratch.end(), {l.from.x, l.from.y, l.from.z, l.color.r, l.color.g, l.color.b,
                                                          l.to.x, l.to.y, l.to.z, l.color.r, l.color.g, l.color.b});
+        // On the finished picture at the output's full size, so no pass blurs or scales them.
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
+        glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
         glUseProgram(im.lineProgram);
         glUniformMatrix4fv(im.lineViewProj, 1, GL_FALSE, viewProj.m.data());
@@ -676,6 +969,7 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glEnable(GL_DEPTH_TEST);
     }
+
     glBindVertexArray(0);
     glUseProgram(0);
 

@@ -123,7 +123,8 @@ struct FrameDesc {
 struct QualityLevel {
     const char* name;
     int msaaSamples;      // off-screen targets; a window picks its own samples when created
-    int maxPointLights;   // per frame, not counting the headlight
+    int maxPointLights;   // per frame, not counting the headlight and the flashlight
+    bool smoothEdges;     // a last pass softens polygon edges (far cheaper than multisampling)
 };
 inline constexpr int kQualityLevelCount = 2;
 inline constexpr int kMaxPointLights = 8;   // the most any level uses

@@ -101,13 +101,6 @@ uint32_t SeedOf(const GameObject* o) {
 
 }  // namespace
 
-RenderSettings Clamped(RenderSettings s) {
-    const RenderSettings d;
-    s.brightness = s.brightness == s.brightness ? std::clamp(s.brightness, kMinBrightness, kMaxBrightness) : d.brightness;
-    s.renderScale = s.renderScale == s.renderScale ? std::clamp(s.renderScale, kMinRenderScale, 1.0f) : d.renderScale;
-    return s;
-}
-
 void SceneRenderer::BuildFrame(const Camera& camera, FrameDesc& frame) const {
     frame.items.clear();
     frame.lights.clear();

@@ -19,6 +19,7 @@ constexpr Rgba kTrack{0.12f, 0.11f, 0.1f, 0.9f};
 constexpr Rgba kTrackFill{0.62f, 0.5f, 0.32f, 1};
 constexpr Rgba kHandle{0.9f, 0.86f, 0.78f, 1};
 constexpr Rgba kControlOutline{1, 1, 1, 0.16f};
+constexpr Rgba kKnob{0.85f, 0.8f, 0.72f, 0.22f};
 constexpr float kLineSpacing = 1.15f;  // line advance per pixel of font size
 
 Rgba WithAlpha(Vec3 c, float a) { return {c.x, c.y, c.z, a}; }
@@ -68,13 +69,44 @@ HudItem Label(Vec2 centre, Vec2 size, const std::string& text, float fontSize, R
     return i;
 }
 
-void AddImage(const Image& img, Vec2 c, Vec2 s, const std::string& path, HudList* out) {
-    if (img.alpha > 0) out->items.push_back(Fill(c, s, WithAlpha(img.color, std::clamp(img.alpha, 0.0f, 1.0f)), path));
+// The object's turn in the canvas plane, radians counter-clockwise.
+float TurnOf(const GameObject* o) {
+    const Vec3 x = o->rotation() * Vec3{1, 0, 0};
+    return (std::fabs(x.x) + std::fabs(x.y) > 1e-6f) ? std::atan2(x.y, x.x) : 0.0f;
+}
+
+// How much of a full-canvas picture has come onto the canvas, 0..1; -1 for ordinary pictures.
+float CurtainCover(Vec2 c, Vec2 s, const HudList& list) {
+    const float w = list.referenceWidth, h = list.referenceHeight;
+    if (s.x + 0.5f < w || s.y + 0.5f < h) return -1;
+    const float ox = std::max(0.0f, std::min(c.x + s.x / 2, w) - std::max(c.x - s.x / 2, 0.0f));
+    const float oy = std::max(0.0f, std::min(c.y + s.y / 2, h) - std::max(c.y - s.y / 2, 0.0f));
+    return std::clamp(ox * oy / (w * h), 0.0f, 1.0f);
+}
+
+void AddImage(const Image& img, const GameObject* o, Vec2 c, Vec2 s, const std::string& path, HudList* out) {
+    const float angle = TurnOf(o);
+    float alpha = std::clamp(img.alpha, 0.0f, 1.0f);
+    if (const float cover = CurtainCover(c, s, *out); cover >= 0 && angle == 0) {
+        // Eased, so the last light goes slowly.
+        alpha *= cover * cover * (3 - 2 * cover);
+        c = {out->referenceWidth / 2, out->referenceHeight / 2};
+        s = {out->referenceWidth, out->referenceHeight};
+    }
+    if (alpha > 0) {
+        HudItem face = Fill(c, s, WithAlpha(img.color, alpha), path);
+        face.angle = angle;
+        // The movement pad's knob is round.
+        if (o->GetComponent<Joystick>()) face.shape = HudShape::Disc;
+        out->items.push_back(face);
+    }
     if (!img.label.empty()) {
         // Captions sit on the picture; pick the colour that reads on it.
         Rgba ink = Luminance(img.color) > 0.55f ? Rgba{0.08f, 0.07f, 0.06f, 1} : kLabel;
         float size = std::clamp(s.y * 0.2f, 14.0f, 34.0f);
-        out->items.push_back(Label(c, {s.x - 8, s.y}, img.label, size, ink, path));
+        HudItem label = Label(c, {s.x - 8, s.y}, img.label, size, ink, path);
+        label.angle = angle;
+        out->items.push_back(label);
     }
 }
 
@@ -155,7 +187,7 @@ void CollectHud(const Scene& scene, HudList* out) {
             if (!c->isAliveComponent()) continue;
             Vec2 centre, size;
             if (auto* img = dynamic_cast<const Image*>(c)) {
-                if (HudSystem::RectOf(c, &centre, &size)) AddImage(*img, centre, size, path, out);
+                if (HudSystem::RectOf(c, &centre, &size)) AddImage(*img, o, centre, size, path, out);
             } else if (auto* b = dynamic_cast<const Button*>(c)) {
                 if (HudSystem::RectOf(c, &centre, &size)) AddButton(*b, centre, size, path, out);
             } else if (auto* sl = dynamic_cast<const Slider*>(c)) {
@@ -163,15 +195,26 @@ void CollectHud(const Scene& scene, HudList* out) {
             } else if (auto* t = dynamic_cast<const Text*>(c)) {
                 if (!t->text.empty() && HudSystem::RectOf(c, &centre, &size))
                     out->items.push_back(Label(centre, size, t->text, t->fontSize, WithAlpha(t->color, 1), path));
-            } else if (dynamic_cast<const TouchField*>(c) || dynamic_cast<const HoldButton*>(c)) {
-                if (HudSystem::RectOf(c, &centre, &size)) out->items.push_back(Outline(centre, size, kControlOutline, 2, path));
+            } else if (auto* hold = dynamic_cast<const HoldButton*>(c)) {
+                if (HudSystem::RectOf(c, &centre, &size)) {
+                    Rgba rim = kControlOutline;
+                    if (hold->pressed()) rim.a = 0.35f;  // answers the finger
+                    out->items.push_back(Outline(centre, size, rim, 2, path));
+                }
             } else if (auto* j = dynamic_cast<const Joystick*>(c)) {
-                // The knob moves; the area it can move in is drawn around the resting position.
+                // The knob moves; the reach it can move in is a ring around the resting position.
                 float r = float(std::max(1, j->movementRange));
                 Vec2 rest{Joystick::restingPosition.x, Joystick::restingPosition.y};
                 if (HudSystem::RectOf(c, &centre, &size)) {
-                    out->items.push_back(Outline(rest, {size.x + 2 * r, size.y + 2 * r}, kControlOutline, 2, path));
-                    if (!o->GetComponent<Image>()) out->items.push_back(Outline(centre, size, kControlOutline, 3, path));
+                    const float d = std::max(size.x, size.y) + 2 * r;
+                    HudItem ring = Outline(rest, {d, d}, kControlOutline, 3, path);
+                    ring.shape = HudShape::Ring;
+                    out->items.push_back(ring);
+                    if (!o->GetComponent<Image>()) {
+                        HudItem knob = Fill(centre, {size.x, size.x}, kKnob, path);
+                        knob.shape = HudShape::Disc;
+                        out->items.push_back(knob);
+                    }
                 }
             }
         }
@@ -184,29 +227,70 @@ struct MeshWriter {
     const HudViewport& view;
     Vec2 solid;
     std::vector<HudVertex>* out;
+    Vec2 pivot;           // the shape's centre, canvas pixels
+    float cosA = 1, sinA = 0;
 
+    void Turn(Vec2 centre, float angle) {
+        pivot = centre;
+        cosA = std::cos(angle);
+        sinA = std::sin(angle);
+    }
+    // A canvas point, turned about the pivot, in window pixels.
+    Vec2 Place(Vec2 p) const {
+        const Vec2 d = p - pivot;
+        return view.CanvasToWindow(pivot + Vec2{d.x * cosA - d.y * sinA, d.x * sinA + d.y * cosA});
+    }
+    HudVertex Vertex(Vec2 p, Vec2 uv, Rgba c) const {
+        const Vec2 w = Place(p);
+        return {w.x, w.y, uv.x, uv.y, c.r, c.g, c.b, c.a};
+    }
     void Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba c) {
-        Vec2 a = view.CanvasToWindow(min), b = view.CanvasToWindow(max);
-        HudVertex v00{a.x, a.y, uvMin.x, uvMin.y, c.r, c.g, c.b, c.a};
-        HudVertex v10{b.x, a.y, uvMax.x, uvMin.y, c.r, c.g, c.b, c.a};
-        HudVertex v11{b.x, b.y, uvMax.x, uvMax.y, c.r, c.g, c.b, c.a};
-        HudVertex v01{a.x, b.y, uvMin.x, uvMax.y, c.r, c.g, c.b, c.a};
+        HudVertex v00 = Vertex(min, uvMin, c);
+        HudVertex v10 = Vertex({max.x, min.y}, {uvMax.x, uvMin.y}, c);
+        HudVertex v11 = Vertex(max, uvMax, c);
+        HudVertex v01 = Vertex({min.x, max.y}, {uvMin.x, uvMax.y}, c);
         out->insert(out->end(), {v00, v10, v11, v00, v11, v01});
     }
     void Solid(Vec2 min, Vec2 max, Rgba c) {
         if (max.x > min.x && max.y > min.y) Quad(min, max, solid, solid, c);
+    }
+    // A band between radii `inner` (0 for a disc) and `outer` around `centre`, in segments fine
+    // enough that the edge looks round at its size on screen.
+    void Annulus(Vec2 centre, float inner, float outer, Rgba c) {
+        if (!(outer > inner)) return;
+        const int segments = std::clamp(int(outer * view.scale * 0.5f), 16, 96);
+        Vec2 prevIn, prevOut;
+        for (int k = 0; k <= segments; ++k) {
+            const float t = 6.2831853f * float(k) / float(segments);
+            const Vec2 dir{std::cos(t), std::sin(t)};
+            const Vec2 pin = centre + dir * inner, pout = centre + dir * outer;
+            if (k > 0) {
+                const HudVertex a = Vertex(prevIn, solid, c), b = Vertex(prevOut, solid, c), d = Vertex(pout, solid, c);
+                out->insert(out->end(), {a, b, d});
+                if (inner > 0) out->insert(out->end(), {a, d, Vertex(pin, solid, c)});
+            }
+            prevIn = pin;
+            prevOut = pout;
+        }
     }
 };
 
 }  // namespace
 
 void BuildHudMesh(const HudList& list, const Font* font, const HudViewport& view, std::vector<HudVertex>* out) {
-    MeshWriter w{view, font ? font->solidUv() : Vec2{}, out};
+    MeshWriter w{view, font ? font->solidUv() : Vec2{}, out, Vec2{}, 1, 0};
     for (const HudItem& it : list.items) {
         if (it.color.a <= 0) continue;
         Vec2 half = it.size * 0.5f;
         Vec2 min = it.centre - half, max = it.centre + half;
+        w.Turn(it.centre, it.angle);
         switch (it.shape) {
+            case HudShape::Disc:
+                w.Annulus(it.centre, 0, half.x, it.color);
+                break;
+            case HudShape::Ring:
+                w.Annulus(it.centre, std::max(0.0f, half.x - it.thickness), half.x, it.color);
+                break;
             case HudShape::Fill:
                 w.Solid(min, max, it.color);
                 break;

@@ -44,7 +44,9 @@ struct HudViewport {
     Vec2 EventToCanvas(float x, float y) const { return WindowToCanvas({x, float(windowHeight) - y}); }
 };
 
-enum class HudShape { Fill, Outline, Text };
+// Fill, Outline and Text are rectangles (Text wraps inside its box); Disc and Ring are circles
+// of diameter size.x, a Ring `thickness` wide.
+enum class HudShape { Fill, Outline, Text, Disc, Ring };
 
 // One shape in canvas pixels.
 struct HudItem {
@@ -57,6 +59,7 @@ struct HudItem {
     float fontSize = 32;    // Text only, canvas pixels
     bool shrinkToFit = false;  // Text only: a line wider than the box is set smaller (down to
                                // kMinShrink of fontSize) before it wraps
+    float angle = 0;        // radians, counter-clockwise about `centre` (an image turned by its object)
     std::string source;     // object path it came from (tests, debugging)
 };
 
@@ -71,9 +74,15 @@ struct HudList {
 };
 
 // Appends the shapes of every active object under a Canvas, in scene order (later objects on
-// top): images (with their caption), buttons (pressed look while held, greyed when not
-// interactable), sliders (track and handle at the value), text labels, and faint outlines of
-// the touch controls so a player can find them.
+// top): images (with their caption, turned with their object, so an animated wheel spins),
+// buttons (pressed look while held, greyed when not interactable), sliders (track and handle at
+// the value), text labels, and the touch controls where they are: the movement pad as a faint
+// ring round its reach with a round knob, hold buttons as a faint rim. The look field covers half
+// the screen and is drawn not at all.
+//
+// A picture as large as the canvas that moves onto it (a level's closing curtain) does not slide
+// in as a hard-edged slab: it covers the whole canvas, its opacity rising with the share of the
+// canvas it has reached, so the screen fades.
 void CollectHud(const Scene& scene, HudList* out);
 
 // A vertex of the HUD mesh: window pixels (y up), atlas coordinates, colour.

@@ -429,6 +429,19 @@ def caught_screen(hud):
     return c.path
 
 
+def title_card(hud, title, goal, seconds=4.5):
+    """The level's name and a line on what to look for, shown as the level starts."""
+    card = hud.root.add(O("Title", active=False))
+    card.add(O("Name", pos=(960, 660, 0))).c("Text", text=title, fontSize=72, size=[1400, 100],
+                                             color=[0.95, 0.88, 0.75])
+    card.add(O("Goal", pos=(960, 585, 0))).c("Text", text=goal, fontSize=36, size=[1400, 60],
+                                             color=[0.85, 0.8, 0.72])
+    o = hud.root.add(O("TitleCard"))
+    o.c("Animator", triggers={"Title": {"show": card.path, "seconds": seconds}})
+    o.c("LevelTitle", Texts=o.ref("Animator"))
+    return card.path
+
+
 # --- Sounds: one shared source per sound, under "Sounds" ---
 
 def sound(sc, name):

@@ -7,7 +7,7 @@ Walkthrough lines starting with "@shot" mark where the whole-game run takes its 
 import math
 
 from house import (T, O, Scene, Hud, block, group, light, trigger, room, wall_x, wall_z, door_leaf, door, pickup,
-                   cabinet, sound, wav, clip, key, mesh, gameplay, caught_screen, panel_button, panel_text,
+                   cabinet, sound, wav, clip, key, mesh, gameplay, caught_screen, title_card, panel_button, panel_text,
                    backdrop, r3, suffix,
                    WALL, WALL2, FLOOR, TILE, STONE, CEIL, WOOD, DARKWOOD, METAL, RUST, BRASS, RED, GRASS, EARTH,
                    CLOTH, WHITE, GLOW)
@@ -118,10 +118,15 @@ def level1():
     sc.summary = ("the key cabinet opens the bedroom; the fuse alert frees the attic pole; the office key "
                   "opens the office; the pole brings down the attic stairs; the axe ends the level")
     hud = gameplay(sc, spawn=(1.5, 0.9, 1.5), yaw=30)
+    title_card(hud, sc.title, "Find a way out of the bedroom.")
     w = sc.add(O("House"))
 
     # Bedroom x 0..6, z 0..5; door east at z 2.5 into the hall.
-    bed = room(w, "Bedroom", 0, 0, 6, 5, gaps={"e": [(2.5, 1.2, 2.2)]})
+    bed = room(w, "Bedroom", 0, 0, 6, 5, gaps={"e": [(2.5, 1.2, 2.2)]}, lamp=False)
+    # The lamps on the blown fuse's circuit: they die when the message says so.
+    mains = group(w, "Mains")
+    light(mains, "BedroomLamp", (3, 2.6, 2.5), GLOW, 6.5, 0.8)
+    light(mains, "HallLamp", (11, 2.6, 2.5), GLOW, 9, 0.8)
     block(bed, "Bed", (1.2, 0.3, 3.6), (1.6, 0.6, 2.2), CLOTH)
     block(bed, "Pillow", (1.2, 0.7, 4.4), (1.2, 0.2, 0.4), WHITE, solid=False)
     block(bed, "Nightstand", (2.5, 0.3, 4.6), (0.5, 0.6, 0.5), WOOD)
@@ -133,10 +138,13 @@ def level1():
 
     # Hall x 6..16, z 1.5..3.5: the fuse alert, the closet with the attic pole, the nursery that
     # never opens, the table with the office key.
-    hall = room(w, "Hall", 6, 1.5, 16, 3.5, walls="ns", wall=WALL2,
+    hall = room(w, "Hall", 6, 1.5, 16, 3.5, walls="ns", wall=WALL2, lamp=False,
                 gaps={"n": [(9, 1.0, 2.2)], "s": [(12, 1.2, 2.2)]})
     alert = trigger(hall, "FuseAlert", (7.3, 1.1, 2.5), (1.2, 2.2, 2.0))
-    alert.c("FuseAlert", Texts=hud.hint("FuseBlown", "The lights die with a bang. A fuse has blown somewhere."))
+    blown = hud.hint("FuseBlown", "The lights die with a bang. A fuse has blown somewhere.")
+    alert.c("FuseAlert", Texts=blown)
+    events = group(w, "Events")
+    events.add(O("Blackout")).c("MessageEvent", Message=blown, LightsOut=mains.path, Sound=sound(sc, "bang"))
     closet = room(hall, "Closet", 8, 3.5, 10, 5, walls="new", lamp=False)
     door(sc, hud, closet, "Door", "Door", (8.5, 0, 3.5), 0, (9, 1.1, 2.6), (1.8, 2.2, 1.6), width=1.0)
     pole = block(closet, "Pole", (9.4, 1.1, 4.6), (0.06, 2.0, 0.06), WOOD, tag="Stick", rot=(8, 0, 0))
@@ -186,6 +194,10 @@ def level1():
          Stair=stairs.ref("Animation"), Stick=hook.path,
          Controller=hud.hint("HatchHigh", "The hatch is out of reach. You need something long."),
          Image=icon_pole, Audio=sound(sc, "stairs"))
+    noise = attic.add(O("Noise", pos=(14.5, 4.2, 2.5)))
+    noise.c("AudioSource", clip=wav("attic"))
+    events.add(O("AtticNoise")).c("MessageEvent", Message=hud.hint("AtticNoise", "Did you hear that? Something is moving in the attic."),
+                                 Sound=noise.ref("AudioSource"))
     axe = block(attic, "Axe", (13.0, 3.75, 2.5), (0.7, 0.08, 0.12), RUST, tag="Stick")
     block(attic, "ChoppingBlock", (13.0, 3.45, 2.5), (0.6, 0.5, 0.6), DARKWOOD)
     icon_axe = hud.icon("Axe", "Axe", RUST)
@@ -197,6 +209,7 @@ def level1():
 
     sc.walk("""
 expect pref Level 1
+expect active HUD/Title
 expect flag KeyBedroom false
 expect inactive HUD/Prompts/KeyCabinet3
 # The five-drawer cabinet: drawer 3 holds the bedroom key.
@@ -234,9 +247,11 @@ expect flag AtticStickReady false
 look 90 0
 walk 0 1 1.0
 wait 0.05
+expect sound sounds/bang.wav
 expect flag AtticStickReady true
 expect dead House/Hall/FuseAlert
 expect trigger HUD/Hints/FuseBlown Text
+expect inactive House/Mains
 # The closet door, then the pole.
 teleport 9 0.9 2.4
 look_at House/Hall/Closet/Door/Leaf
@@ -274,6 +289,7 @@ expect clip House/Hall/OfficeDoor Scene
 expect flag KeyOffice false
 expect inactive HUD/Icons/OfficeKey
 wait 1.2
+expect sound sounds/attic.wav
 expect trigger HUD/Hints/AtticNoise Text
 expect dead House/Hall/OfficeDoorTrigger
 # The hatch: the pole goes in, then the stairs come down.
@@ -333,6 +349,7 @@ def level2():
     sc.summary = ("the ghost clears the chairs from the kitchen door; the fuse in the microwave goes into "
                   "the fuse box, which raises the cellar shutter; the cellar door moves on")
     hud = gameplay(sc, spawn=(1.5, 0.9, 1.0), yaw=45)
+    title_card(hud, sc.title, "Bring the power back and get down to the cellar.")
     w = sc.add(O("House"))
     din = room(w, "Dining", 0, 0, 8, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=(0.4, 0.33, 0.3))
     block(din, "Table", (3.5, 0.4, 3), (2.4, 0.8, 1.2), DARKWOOD)
@@ -393,6 +410,7 @@ def level2():
 
     sc.walk("""
 expect pref Level 2
+expect active HUD/Title
 # The ghost crosses the dining room and the chairs go.
 teleport 4 0.9 1.2
 wait 0.04
@@ -462,6 +480,7 @@ def level3():
     sc.summary = ("the five-drawer cabinet holds the basement key for the boiler room; duct tape on the "
                   "burst pipe stops the steam; the axe on the workbench ends the level")
     hud = gameplay(sc, spawn=(1.5, 0.9, 1.0), yaw=20)
+    title_card(hud, sc.title, "Get into the boiler room.")
     w = sc.add(O("House"))
     cel = room(w, "Cellar", 0, 0, 8, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=STONE, floor=STONE, lamp_color=(0.7, 0.6, 0.45))
     icon_key = hud.icon("BasementKey", "Basement key")
@@ -494,6 +513,7 @@ def level3():
 
     sc.walk("""
 expect pref Level 3
+expect active HUD/Title
 teleport 4 0.9 4.2
 look_at House/Cellar/ToolCabinet/Drawer2
 wait 0.05
@@ -555,6 +575,7 @@ def level4():
     sc.summary = ("the diary holds the strange key for the storage room; five crates hide the vent; the "
                   "screwdriver on the high shelf takes out its four screws; crawl through to the far door")
     hud = gameplay(sc, spawn=(1.5, 0.9, 1.0), yaw=20)
+    title_card(hud, sc.title, "Find a way through the storage room.")
     w = sc.add(O("House"))
     lau = room(w, "Laundry", 0, 0, 6, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=WALL2, floor=TILE)
     block(lau, "Washer", (0.6, 0.45, 5.3), (0.8, 0.9, 0.8), WHITE)
@@ -614,6 +635,7 @@ def level4():
 
     sc.walk("""
 expect pref Level 4
+expect active HUD/Title
 teleport 3 0.9 4.5
 look_at House/Laundry/Diary/Cover
 wait 0.05
@@ -711,6 +733,7 @@ def level5():
     sc.summary = ("the second wheel lies by the bench; both wheels on the winch lift the cage; its key opens "
                   "the strange door out")
     hud = gameplay(sc, spawn=(5, 0.9, 1.0), yaw=0)
+    title_card(hud, sc.title, "The cage's winch wants two wheels.")
     w = sc.add(O("House"))
     ws = room(w, "Workshop", 0, 0, 10, 8, gaps={"e": [(3, 1.2, 2.2)]}, wall=(0.4, 0.36, 0.3), floor=STONE)
     icon_w1 = hud.icon("Wheel", "Wheel", RUST, active=True)
@@ -749,6 +772,7 @@ def level5():
 
     sc.walk("""
 expect pref Level 5
+expect active HUD/Title
 expect flag Wheel1 true
 expect active HUD/Icons/Wheel
 teleport 1.4 0.9 4.5
@@ -801,6 +825,7 @@ def level6():
     sc.summary = ("the pump drains the bath of blood and frees the basement key for the linen room; its "
                   "hammer breaks the cracked wall; the wheel behind it opens the sunflower door")
     hud = gameplay(sc, spawn=(4, 0.9, 1.0), yaw=0)
+    title_card(hud, sc.title, "Find a wheel for the sunflower door.")
     w = sc.add(O("House"))
     bath = room(w, "Bathroom", 0, 0, 8, 6, gaps={"w": [(3, 1.2, 2.2)], "n": [(2, 1.2, 2.2)]}, wall=TILE, floor=TILE)
     icon_pump = hud.icon("Pump", "Pump", METAL)
@@ -849,6 +874,7 @@ def level6():
 
     sc.walk("""
 expect pref Level 6
+expect active HUD/Title
 expect flag Wheel1 false
 teleport 5.5 0.9 4.0
 look_at House/Bathroom/Blood
@@ -929,6 +955,7 @@ def level7():
     sc.summary = ("the five levers (down, up, down, up, down) lift the bars and open the wardrobe; the bolt "
                   "cutter inside frees the chained playroom; its portrait goes in the empty frame")
     hud = gameplay(sc, spawn=(4, 0.9, 1.5), yaw=0)
+    title_card(hud, sc.title, "Bring the child's portrait back to its frame.")
     w = sc.add(O("House"))
     nur = room(w, "Nursery", 0, 0, 8, 6, gaps={"n": [(3, 1.2, 2.2)]}, wall=(0.45, 0.4, 0.45))
     icon_bolt = hud.icon("BoltCutter", "Bolt cutter", RED)
@@ -971,6 +998,7 @@ def level7():
 
     sc.walk("""
 expect pref Level 7
+expect active HUD/Title
 # Levers 1, 3 and 5 down.
 teleport 1.0 0.9 3.15
 look_at House/Nursery/Lever1
@@ -1037,6 +1065,7 @@ def level8():
     sc.summary = ("the map cabinet's sixth drawer holds the office key; the curator's office holds the "
                   "painting; only the frame with the brass plate takes it")
     hud = gameplay(sc, spawn=(6, 0.9, 1.0), yaw=0)
+    title_card(hud, sc.title, "Hang the painting where it belongs.")
     w = sc.add(O("House"))
     gal = room(w, "Gallery", 0, 0, 12, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=(0.5, 0.2, 0.2), floor=DARKWOOD)
     icon_key = hud.icon("OfficeKey", "Office key")
@@ -1056,6 +1085,7 @@ def level8():
 
     sc.walk("""
 expect pref Level 8
+expect active HUD/Title
 expect flag Body true
 teleport 2 0.9 4.2
 look_at House/Gallery/MapCabinet/Drawer6
@@ -1127,6 +1157,7 @@ def level9():
     sc.summary = ("five lanterns lit at the shrine open the graveyard gate; the body is buried with the "
                   "shovel; the gardener's gate lets the one who tends the graves through")
     hud = gameplay(sc, spawn=(15, 0.9, 2), yaw=0)
+    title_card(hud, sc.title, "Light the shrine, then give the body a grave.")
     w = sc.add(O("Garden"))
     block(w, "Ground", (15, -0.1, 15), (60, 0.2, 60), GRASS)
     garden = group(w, "Yard")
@@ -1184,6 +1215,7 @@ def level9():
 
     sc.walk("""
 expect pref Level 9
+expect active HUD/Title
 expect field Player/Camera#Camera.farClip 1000
 teleport 15 0.9 12.6
 look_at Garden/Yard/Shrine
@@ -1269,6 +1301,7 @@ def level10():
     sc.summary = ("the bolt cutter from the pews frees the crypt gate; taking the jar from the crypt unseals "
                   "the vault; nine levers (down: 1 2 4 6 9) raise the portcullis to the last door")
     hud = gameplay(sc, spawn=(5, 0.9, 1.0), yaw=0)
+    title_card(hud, sc.title, "Open the crypt, then the vault beyond it.")
     w = sc.add(O("House"))
     ch = room(w, "Chapel", 0, 0, 10, 10, h=4, gaps={"e": [(5, 1.2, 2.2)]}, wall=STONE, floor=STONE,
               lamp_color=(0.8, 0.5, 0.3))
@@ -1322,6 +1355,7 @@ def level10():
 
     steps = """
 expect pref Level 10
+expect active HUD/Title
 teleport 2 0.9 2.0
 look_at House/Chapel/BoltCutter
 wait 0.05
@@ -1380,6 +1414,7 @@ def level11():
     sc.summary = ("the porch pulls you in and slams behind; the monster hunts the hall until the safe room; "
                   "the desk's strange key opens the last door to the gate and the end")
     hud = gameplay(sc, spawn=(2, 0.9, 1.0), yaw=0, music=wav("monster"))
+    title_card(hud, sc.title, "Get out of the house alive.")
     w = sc.add(O("House"))
     porch = room(w, "Porch", 0, 0, 4, 4, gaps={"n": [(2, 1.2, 2.2)]}, wall=WALL2)
     pdoor = door_leaf(porch, "PorchDoor", (1.4, 0, 4), 0, swing=100)
@@ -1429,6 +1464,7 @@ def level11():
 
     sc.walk("""
 expect pref Level 11
+expect active HUD/Title
 expect field Player/Camera#Camera.farClip 400
 # The porch pulls the player in and the door slams.
 walk 0 1 1.0

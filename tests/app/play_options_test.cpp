@@ -1,4 +1,5 @@
 // `house play`'s own options, good and bad.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,23 @@ TEST(PlayOptionsTest, RefusesWhatItCannotUse) {
         EXPECT_EQ(r.exitCode, 2) << args.back();
         EXPECT_EQ(r.error.rfind("house play: ", 0), 0u) << r.error;
         EXPECT_EQ(line.play.width, 1280) << "a refused value leaves the default";
+    }
+}
+
+TEST(PlayOptionsTest, DeveloperAidsOnlyWhenAskedFor) {
+    struct Case {
+        bool dev;
+        std::optional<int> stored;
+        bool on;
+    };
+    const Case cases[] = {{false, {}, false}, {true, {}, true}, {false, 1, true}, {false, 0, false}, {false, 2, false},
+                          {true, 0, true}};
+    for (const Case& c : cases) {
+        Prefs prefs;
+        if (c.stored) prefs.SetInt(kDeveloperAidsKey, *c.stored);
+        PlayOptions o;
+        o.dev = c.dev;
+        EXPECT_EQ(DeveloperAidsWanted(o, prefs), c.on) << c.dev << " " << c.stored.value_or(-1);
     }
 }
 

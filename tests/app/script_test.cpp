@@ -125,6 +125,22 @@ TEST(Script, ExitCodesOfTheRunner) {
     EXPECT_EQ(run("passing", "load 0\nexpect scene 0\n"), 0);
 }
 
+// `house run --scene N --frames F` steps the scene and prints its log, then what ran.
+TEST(Script, ASceneRunPrintsItsLog) {
+    const std::string house = HH_BINARY_DIR "/app/house";
+    const std::string dir = ::testing::TempDir();
+    const std::string out = dir + "/scene_run.out";
+    std::string cmd = house + " run --headless --scene 0 --frames 200 --scenes scenes/demo --data-dir " + dir +
+                      "/scene_run_data >" + out + " 2>&1";
+    ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("demo: the clock struck 1\ndemo: the clock struck 2\ndemo: the clock struck 3\n"
+                        "scene 0: 200 frame(s), 3.33 s of game time, 3 log line(s)\n"),
+              std::string::npos)
+        << text;
+}
+
 // A script's `# scenes:` header picks its scenes folder when --scenes is not given: a path from the
 // repository root or from the script's own folder, wherever the runner is started from.
 TEST(Script, TheScenesHeaderPicksTheFolderWhenNoneIsGiven) {

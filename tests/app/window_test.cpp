@@ -298,8 +298,23 @@ TEST_F(WindowTest, FromTheMainMenuToTheBedroomDoorsPrompt) {
     EXPECT_TRUE(LooksLikeButton(Look(paused, 960, 740, 420, 90))) << "losing focus did not pause; see " << dir_;
     other.Stop();
 
+    // The window shows the game's icon (drawn at build time, found beside the executable).
+    if (OnPath("xprop")) {
+        const std::string icon = dir_ + "/icon.txt";
+        std::system(("DISPLAY=" + display_ + " xprop -id \"$(DISPLAY=" + display_ +
+                     " xdotool search --name '^Hollow House$' | head -1)\" _NET_WM_ICON >" + icon + " 2>&1")
+                        .c_str());
+        EXPECT_NE(ReadFile(icon).find("Icon (64 x 64)"), std::string::npos) << ReadFile(icon);
+    }
+
     EXPECT_TRUE(game_->Running()) << ReadFile(dir_ + "/house.log");
     EXPECT_EQ(game_->Stop(), 0) << "closing the window ends the game cleanly: " << ReadFile(dir_ + "/house.log");
+
+    // The run's log is in the data folder, from the version line to the close.
+    const std::string log = ReadFile(dir_ + "/data/house.log");
+    EXPECT_EQ(log.rfind("Hollow House ", 0), 0u) << log;
+    EXPECT_NE(log.find("] window: 1280 x 720"), std::string::npos) << log;
+    EXPECT_NE(log.find("] the window was closed\n"), std::string::npos) << log;
 }
 
 TEST_F(WindowTest, CheckSaysWhetherAWindowCanOpen) {

@@ -88,12 +88,16 @@ std::vector<uint8_t> PpmHeader(int width, int height) {
     return {text.begin(), text.end()};
 }
 
-PpmParts EncodePpm(int width, int height, std::span<const uint8_t> bottomUpRgb) {
-    PpmParts parts;
-    if (!CheckBlock(width, height, bottomUpRgb.size(), &parts.error)) return parts;
-    parts.header = PpmHeader(width, height);
-    parts.data = bottomUpRgb;
-    return parts;
+bool EncodePpm(int width, int height, std::span<const uint8_t> bottomUpRgb, std::vector<uint8_t>& out,
+               std::string* error) {
+    if (!CheckBlock(width, height, bottomUpRgb.size(), error)) return false;
+    out = PpmHeader(width, height);
+    const size_t header = out.size(), stride = static_cast<size_t>(width) * 3;
+    out.resize(header + bottomUpRgb.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(out.data() + header + static_cast<size_t>(y) * stride,
+                    bottomUpRgb.data() + static_cast<size_t>(height - 1 - y) * stride, stride);
+    return true;
 }
 
 bool EncodePng(int width, int height, std::span<const uint8_t> bottomUpRgb, std::vector<uint8_t>& out,

@@ -2,12 +2,12 @@
 //
 //   std::vector<uint8_t> rgb;                       // width*height*3 bytes, bottom row first
 //   target.ReadRgb(rgb);
-//   auto ppm = hh::shot::EncodePpm(w, h, rgb);      // header + the block itself, no copy
+//   std::vector<uint8_t> ppm;  hh::shot::EncodePpm(w, h, rgb, ppm, &error);
 //   std::vector<uint8_t> png;  hh::shot::EncodePng(w, h, rgb, png, &error);
 //   std::vector<uint8_t> jpg;  hh::shot::EncodeJpeg(w, h, rgb, 75, jpg, &error);
 //
-// Our .ppm and .raw captures keep GL's row order, bottom row first (standard viewers show them
-// upside down; our tools flip on load). PNG and JPEG are standard, top row first.
+// PPM, PNG and JPEG are standard, top row first. Our .raw captures keep GL's row order, bottom
+// row first (raw consumers expect that block as it is).
 // Encoders keep per-thread state (a deflate compressor, a JPEG handle, scratch buffers), so they
 // are cheap to call repeatedly and safe to call from several threads at once.
 #pragma once
@@ -27,14 +27,11 @@ size_t RgbBlockSize(int width, int height);
 // "P6\n{width} {height}\n255\n" (17 bytes at 1920x1080).
 std::vector<uint8_t> PpmHeader(int width, int height);
 
-struct PpmParts {
-    std::vector<uint8_t> header;       // empty on error
-    std::span<const uint8_t> data;     // the input block, unchanged (bottom row first)
-    std::string error;                 // why the input was refused, empty on success
-};
-
-// PPM as a header plus the block itself; refuses a block whose size is not width*height*3.
-PpmParts EncodePpm(int width, int height, std::span<const uint8_t> bottomUpRgb);
+// The whole PPM file (header, then the rows top row first) into `out`, resized to the file's
+// length. False with a reason for a block whose size is not width*height*3. (The screenshot
+// writer writes the same bytes straight from the block, without this copy.)
+bool EncodePpm(int width, int height, std::span<const uint8_t> bottomUpRgb, std::vector<uint8_t>& out,
+               std::string* error = nullptr);
 
 // Standard 8-bit RGB PNG (rows flipped to top first, SUB filter, deflate level 1) into `out`,
 // which is resized to the file's length. False with a reason for a size mismatch.

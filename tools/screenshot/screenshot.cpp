@@ -141,7 +141,9 @@ void ScreenShot::Capture() {
                 job.jpegQuality = kJpegQuality;
                 break;
             case Format::RAW: break;  // the pixel block alone
-            default: job.header = PpmHeader(width, height);
+            default:  // a PPM holds its top row first; the block from the GPU is bottom row first
+                job.header = PpmHeader(width, height);
+                job.rowBytes = static_cast<size_t>(width) * 3;
         }
         job.width = width;
         job.height = height;
@@ -165,6 +167,8 @@ std::string ScreenShot::uniqueFilename(int width, int height) {
         folderError_.clear();
         if (!CreateFolders(folder, &folderError_) && folderError_.empty()) folderError_ = "cannot create " + folder;
         if (first) {
+            // What a kill during an earlier write left behind (never a file of anyone else's).
+            RemoveStaleTempFiles(folder, "screen_*");
             const std::string pattern = "screen_" + std::to_string(width) + "x" + std::to_string(height) + "*." +
                                         Extension(format);
             counter = static_cast<int>(ListFiles(folder, pattern).size());

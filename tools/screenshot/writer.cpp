@@ -1,6 +1,7 @@
 #include "tools/screenshot/writer.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -13,6 +14,7 @@
 #include <span>
 #include <system_error>
 
+#include "platform/io/files.h"
 #include "tools/screenshot/encoders.h"
 
 namespace hh::shot {
@@ -37,6 +39,42 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes, int* err) {
         }
         p += n;
         left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes `block` (whole rows of `rowBytes`, bottom row first) top row first, straight from the
+// block: no flipped copy, a thousand rows a system call.
+bool WriteRowsTopFirst(int fd, std::span<const uint8_t> block, size_t rowBytes, int* err) {
+    if (block.size() % rowBytes != 0) {
+        *err = EINVAL;
+        return false;
+    }
+    constexpr int kBatch = 1024;  // IOV_MAX on Linux
+    const size_t rows = block.size() / rowBytes;
+    size_t row = 0;     // rows fully written, counted from the top
+    size_t offset = 0;  // bytes of the next row already written
+    struct iovec iov[kBatch];
+    while (row < rows) {
+        int count = 0;
+        for (size_t r = row; r < rows && count < kBatch; ++r, ++count) {
+            const size_t skip = r == row ? offset : 0;
+            iov[count].iov_base = const_cast<uint8_t*>(block.data() + (rows - 1 - r) * rowBytes + skip);
+            iov[count].iov_len = rowBytes - skip;
+        }
+        const ssize_t n = ::writev(fd, iov, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            *err = errno;
+            return false;
+        }
+        if (n == 0) {
+            *err = ENOSPC;
+            return false;
+        }
+        const size_t done = offset + static_cast<size_t>(n);
+        row += done / rowBytes;
+        offset = done % rowBytes;
     }
     return true;
 }
@@ -235,40 +273,59 @@ void ScreenshotWriter::Process(Job& job, std::vector<uint8_t>& encoded) {
         body = encoded;
     }
 
-    // Exclusive create: never overwrite, move on to the next number when a name is taken.
-    int fd = -1;
-    const int tries = job.nameFor ? options_.maxNameTries : 1;
-    for (int i = 0; i < tries; ++i) {
-        if (job.nameFor) {
-            result.number = job.firstNumber + i;
-            result.filename = job.nameFor(result.number);
-        }
-        if (result.filename.empty()) {
-            result.error = "empty file name";
-            return finish();
-        }
-        fd = ::open(result.filename.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) break;
-        if (errno != EEXIST || !job.nameFor) {
-            result.error = errno == EEXIST ? "file exists (screenshots never overwrite)" : ErrnoText(errno);
-            return finish();
-        }
-    }
-    if (fd < 0) {
-        result.error = "no free file name among " + std::to_string(tries) + " numbers from " +
-                       std::to_string(job.firstNumber);
+    if (result.filename.empty()) {
+        result.error = "empty file name";
         return finish();
     }
-
+    // Written whole under a hidden temporary name first, then moved to its name without ever
+    // replacing one: a kill or a full disk never leaves a cut-off picture under a name later
+    // runs count as taken. (A kill can leave the temporary file; the next start removes it.)
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = TempNameFor(result.filename);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        result.error = ErrnoText(errno);
+        return finish();
+    }
     int err = 0;
-    bool ok = WriteAll(fd, header, &err) && WriteAll(fd, body, &err);
+    bool ok = WriteAll(fd, header, &err) &&
+              (job.rowBytes > 0 ? WriteRowsTopFirst(fd, body, job.rowBytes, &err) : WriteAll(fd, body, &err));
     if (::close(fd) != 0 && ok) {  // late write-back errors (quota, network file systems) show here
         ok = false;
         err = errno;
     }
     if (!ok) {
-        ::unlink(result.filename.c_str());
+        ::unlink(temp.c_str());
         result.error = ErrnoText(err);
+        return finish();
+    }
+
+    // Never overwrite: move on to the next number when a name is taken.
+    const int tries = job.nameFor ? options_.maxNameTries : 1;
+    bool placed = false;
+    for (int i = 0; i < tries && !placed; ++i) {
+        if (job.nameFor) {
+            result.number = job.firstNumber + i;
+            result.filename = job.nameFor(result.number);
+        }
+        bool taken = false;
+        std::string error;
+        if (RenameNoReplace(temp, result.filename, &taken, &error)) {
+            placed = true;
+        } else if (!taken || !job.nameFor) {
+            ::unlink(temp.c_str());
+            result.error = taken ? "file exists (screenshots never overwrite)" : error;
+            return finish();
+        }
+    }
+    if (!placed) {
+        ::unlink(temp.c_str());
+        result.error = "no free file name among " + std::to_string(tries) + " numbers from " +
+                       std::to_string(job.firstNumber);
         return finish();
     }
     result.ok = true;

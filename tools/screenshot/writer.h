@@ -12,8 +12,10 @@
 //   job.firstNumber = nextNumber;                  // the result reports the number really used
 //   writer.Submit(std::move(job));                 // blocks only while maxInFlight jobs are pending
 //
-// Files are created exclusively: an existing file is never overwritten. With `nameFor` the
-// worker tries firstNumber, firstNumber+1, ... until a name is free and reports what it used.
+// Files are written under a hidden temporary name (TempNameFor) and then moved to their name
+// without replacing: an existing file is never overwritten, and a kill never leaves a cut-off
+// file under a real name. With `nameFor` the worker tries firstNumber, firstNumber+1, ... until
+// a name is free and reports what it used.
 // Success logs "Wrote screenshot {file} of size {bytes}" (bytes of the data, header not counted;
 // for PNG/JPEG the encoded length); any failure logs one warning naming the file and the reason
 // and leaves no partial file. Nothing is ever dropped. The log and onDone callbacks run on worker
@@ -50,6 +52,8 @@ struct Job {
     std::vector<uint8_t> header;               // written first, as is (e.g. PpmHeader())
     std::vector<uint8_t> data;                 // written after the header; with Png/Jpeg the
                                                // bottom-up RGB block to encode instead
+    size_t rowBytes = 0;                       // > 0: `data` is whole rows of this many bytes,
+                                               // bottom row first, written top row first (PPM)
     Encode encode = None;
     int width = 0, height = 0;                 // pixels of `data`, for Png/Jpeg
     int jpegQuality = 75;                      // 1..100

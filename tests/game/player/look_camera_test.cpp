@@ -103,5 +103,17 @@ TEST_F(game_player_LookCamera, UKeyHoldsTheOverviewPointEveryFrame) {
     EXPECT_EQ(eye->localPosition(), (hh::Vec3{1, 1, 1}));
 }
 
+// With the developer aids off (a player's window without --dev), U does nothing; on again, it acts.
+TEST_F(game_player_LookCamera, UKeyIsADeveloperAid) {
+    d.runtime().SetDeveloperAids(false);
+    eye->SetLocalPosition({1, 1, 1});
+    d.Key("u", true);
+    d.Frames(2);
+    EXPECT_EQ(eye->localPosition(), (hh::Vec3{1, 1, 1}));
+    d.runtime().SetDeveloperAids(true);
+    d.Frame();
+    EXPECT_EQ(eye->localPosition(), (hh::Vec3{0, 3500, 0}));
+}
+
 }  // namespace
 }  // namespace house::testing

@@ -141,6 +141,29 @@ TEST_F(LampsTest, ASixthLampNeverShowsItsPrompt) {
     EXPECT_EQ(Lamps::Counter, 5);
 }
 
+// Two lamp prompts up at once (overlapping volumes): the second pressed right after the fifth lamp
+// must not count a sixth, or the placing spot, which wants exactly five, never accepts again.
+TEST_F(LampsTest, APressOnceFiveAreHeldDoesNothing) {
+    for (int n = 1; n <= 4; ++n) TakeLamp(n);
+    Face(LampX(5), LampBody(5));
+    ASSERT_TRUE(Shown(LampPrompt(5)));
+    SetActive(LampPrompt(6), true);
+    Press(LampPrompt(5));
+    ASSERT_EQ(Lamps::Counter, 5);
+    ASSERT_TRUE(HasLive("Lamp6", "Lamps")) << "the player never stood at lamp 6: its component is still there";
+    Press(LampPrompt(6));
+    EXPECT_EQ(Lamps::Counter, 5);
+    EXPECT_EQ(d.Find("HUD/LampCount")->GetComponent<hh::Text>()->text, "5");
+    EXPECT_TRUE(Shown(LampBody(6))) << "the sixth lamp is not taken";
+    EXPECT_EQ(Plays("LampSounds", "sounds/pick.wav", 0), 5);
+
+    Face(kShelf, "Shelf");
+    ASSERT_TRUE(Shown("HUD/PutLampPrompt"));
+    Press("HUD/PutLampPrompt");
+    EXPECT_TRUE(Shown("PlacedLamps"));
+    EXPECT_EQ(LastClip("LampDoor"), "Scene");
+}
+
 // A lamp's prompt hides when a collider leaves its volume, so it cannot be taken from afar.
 TEST_F(LampsTest, LeavingALampHidesItsPrompt) {
     Face(LampX(2), LampBody(2));

@@ -24,6 +24,8 @@ void FillWithOurs(const std::string& d) {
     WriteText(d + "/prefs.txt", "hollow-house-prefs 1\nint Level 3\nend\n");
     WriteText(d + "/prefs.txt.damaged-20260101-120000", "junk");
     WriteText(d + "/.prefs.txt.tmp-4242-0-0badf00d", "half");
+    WriteText(d + "/house.log", "Hollow House\n");
+    WriteText(d + "/house-previous.log", "Hollow House\n");
     fs::create_directory(d + "/screenshots");
     for (const char* name : {"screen_640x360_0.ppm", "screen_640x360_1.png", "screen_8x8_0.raw", "screen_8x8_0.jpg",
                              ".screen_640x360_2.ppm.tmp-4242-1-deadbeef"})

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -250,6 +251,38 @@ TEST(IoFiles, WriteFileAtomicReadersNeverSeeAPartialFile) {
     stop = true;
     reader.join();
     EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+}
+
+// Only our own temporary files, of writers that are gone, are ever removed at start.
+TEST(IoFiles, StaleTempFilesOfOursAreRemovedAndNothingElse) {
+    TempFolder temp;
+    const std::string live = std::to_string(::getpid());
+    pid_t gone = ::fork();  // a process id that is certainly free once reaped
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".prefs.txt.tmp-" + dead + "-0-0badf00d", true},
+        {".prefs.txt.tmp-" + dead + "-17-ffffffff", true},
+        {".prefs.txt.tmp-" + live + "-0-0badf00d", false},   // a writer still running
+        {".prefs.txt.tmp-" + dead + "-0-0BADF00D", false},   // not the shape we write
+        {".prefs.txt.tmp-" + dead + "-0-0badf00", false},
+        {".prefs.txt.tmp-" + dead + "-x-0badf00d", false},
+        {".prefs.txt.tmp-" + dead + "-0-0badf00d.bak", false},
+        {".prefs.txt.tmp-notes", false},
+        {".other.txt.tmp-" + dead + "-0-0badf00d", false},    // another base name
+        {"prefs.txt.tmp-" + dead + "-0-0badf00d", false},     // not hidden
+        {"prefs.txt", false},
+    };
+    for (const Case& c : cases) WriteText(temp / c.name, "x");
+    EXPECT_EQ(RemoveStaleTempFiles(temp.Path(), "prefs.txt"), 2);
+    for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(temp / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(IsTempName(std::filesystem::path(TempNameFor(temp / "screen_1x1_0.ppm")).filename().string(),
+                           "screen_*"));
 }
 
 TEST(IoFiles, MoveAsideNoReplaceTakesTheFirstFreeName) {

@@ -6,16 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/prefs.h"
+#include "tests/platform/io/temp_folder.h"
 
 namespace {
 
@@ -72,6 +75,16 @@ TEST(IoPrefsKill, KilledWriterNeverLeavesADamagedFile) {
             ASSERT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
     }
     EXPECT_GT(last, 0);
+    // Kills cut writes off after their temp file was made: the next start removes every one of
+    // ours (their writers are gone) and nothing else.
+    hh::testing::WriteText(dir + "/.prefs.txt.tmp-notes", "someone else's");
+    hh::testing::WriteText(dir + "/.prefs.txt.tmp-" + std::to_string(::getpid()) + "-0-0000abcd", "a live writer's");
+    { hh::Prefs restarted(path); }
+    std::vector<std::string> left;
+    for (auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".prefs.txt.tmp-" + std::to_string(::getpid()) + "-0-0000abcd",
+                                              ".prefs.txt.tmp-notes", "prefs.txt"}));
     std::filesystem::remove_all(dir);
 }
 

@@ -422,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(Apis, RenderTest, ::testing::Values(GlApi::Gl33Core, Gl
 
 TEST(RenderQuality, OutOfRangeLevelsClamp) {
     EXPECT_EQ(QualityFor(-3).maxPointLights, QualityFor(0).maxPointLights);
-    EXPECT_EQ(QualityFor(99).msaaSamples, QualityFor(kQualityLevelCount - 1).msaaSamples);
+    EXPECT_EQ(QualityFor(99).smoothEdges, QualityFor(kQualityLevelCount - 1).smoothEdges);
     EXPECT_LT(QualityFor(0).maxPointLights, QualityFor(1).maxPointLights);
     EXPECT_LE(QualityFor(kQualityLevelCount - 1).maxPointLights, kMaxPointLights);
 }

@@ -100,6 +100,7 @@ constexpr int kAboveBoxRow = 29;        // 0.5 m above the box's centre: outside
 constexpr int kFarSignRow = 33;         // the sign's middle, 8 m up at 40 m
 
 TEST_P(SceneRenderTest, HallShowsWhatItsObjectsSay) {
+    system_->sceneRenderer().lighting.vignette = 0;  // exact colours are read at the picture's edges
     Picture p = Shoot();
     EXPECT_TRUE(IsRed(p.Centre())) << "the red box, with the inactive blue panel in front not drawn: " << p.Centre();
     EXPECT_TRUE(IsRed(p.At(kBoxEdgeColumn, kHeight / 2))) << "the box's width comes from its scale";
@@ -177,15 +178,14 @@ TEST_P(SceneRenderTest, LightsComeFromLiveObjects) {
     EXPECT_EQ(Shoot().Centre().r, lit);
 }
 
-TEST_P(SceneRenderTest, QualityLevelPicksMultisampling) {
+TEST_P(SceneRenderTest, QualityLevelReachesTheFrame) {
     Quality::SetLevel(0);
     Shoot();
     EXPECT_EQ(system_->lastFrame().qualityLevel, 0);
-    EXPECT_LE(target_->Samples(), 1);
     Quality::SetLevel(1);
     Shoot();
     EXPECT_EQ(system_->lastFrame().qualityLevel, 1);
-    EXPECT_GT(target_->Samples(), 1);
+    EXPECT_LE(target_->Samples(), 1) << "high quality smooths edges in a last pass, not by multisampling";
 }
 
 TEST_P(SceneRenderTest, DebugRaysShowOnlyInTheOverlay) {

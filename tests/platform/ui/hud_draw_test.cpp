@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/controls/touch.h"
 #include "platform/core/scene_file.h"
 #include "platform/ui/font.h"
@@ -76,9 +79,9 @@ TEST_F(HudDrawTest, DrawsActiveObjectsUnderACanvasInSceneOrder) {
     std::vector<std::string> order;
     for (auto& i : l.items)
         if (order.empty() || order.back() != i.source) order.push_back(i.source);
-    const std::vector<std::string> expected = {"HUD/Field", "HUD/Blocked", "HUD/Music", "HUD/Icons/Key", "HUD/Hint",
-                                               "HUD/Stick"};
-    EXPECT_EQ(order, expected) << "no inactive prompt, no text outside the canvas, no empty label";
+    const std::vector<std::string> expected = {"HUD/Blocked", "HUD/Music", "HUD/Icons/Key", "HUD/Hint", "HUD/Stick"};
+    EXPECT_EQ(order, expected)
+        << "no inactive prompt, no text outside the canvas, no empty label, no mark on the look field";
 }
 
 TEST_F(HudDrawTest, APromptAppearsWhenShownWithItsLabel) {
@@ -133,20 +136,101 @@ TEST_F(HudDrawTest, SliderHandleSitsAtItsValue) {
     EXPECT_FLOAT_EQ(handleX(), left);
 }
 
-TEST_F(HudDrawTest, IconsCarryTheirCaptionAndTouchControlsAFaintOutline) {
+TEST_F(HudDrawTest, IconsCarryTheirCaptionAndTouchControlsShowWhereTheyAre) {
     HudList l = Collect();
     const HudItem* caption = First(l, "HUD/Icons/Key", HudShape::Text);
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->text, "Bedroom key");
-    const HudItem* field = First(l, "HUD/Field", HudShape::Outline);
-    ASSERT_NE(field, nullptr);
-    EXPECT_LT(field->color.a, 0.5f);
-    EXPECT_TRUE(From(l, "HUD/Field").size() == 1) << "an outline only: the field must not hide the view";
-    // The joystick's area: its size plus the knob's range on every side, around the resting place.
-    const HudItem* stick = First(l, "HUD/Stick", HudShape::Outline);
+    EXPECT_TRUE(From(l, "HUD/Field").empty()) << "the look field is half the screen: nothing marks it";
+    // The joystick's reach: its size plus the knob's range on every side, round the resting place.
+    const HudItem* stick = First(l, "HUD/Stick", HudShape::Ring);
     ASSERT_NE(stick, nullptr);
     EXPECT_EQ(stick->centre, (Vec2{408, 330}));
     EXPECT_EQ(stick->size, (Vec2{420, 420}));
+    EXPECT_LT(stick->color.a, 0.5f) << "faint";
+    const HudItem* knob = First(l, "HUD/Stick", HudShape::Disc);
+    ASSERT_NE(knob, nullptr) << "a round knob where the stick is";
+    EXPECT_EQ(knob->centre, (Vec2{408, 330}));
+}
+
+TEST_F(HudDrawTest, ImagesTurnWithTheirObject) {
+    GameObject* key = scene().Find("HUD/Icons/Key");
+    key->SetLocalEulerAngles({0, 0, 90});
+    HudList l = Collect();
+    const HudItem* face = First(l, "HUD/Icons/Key", HudShape::Fill);
+    ASSERT_NE(face, nullptr);
+    EXPECT_NEAR(std::fabs(face->angle), 1.5707963f, 1e-4f);
+    EXPECT_NEAR(First(l, "HUD/Icons/Key", HudShape::Text)->angle, face->angle, 1e-6f) << "the caption turns with it";
+
+    // An upright 20 x 10 box turned a quarter: its corners land on a 10 x 20 box.
+    HudList one;
+    HudItem box;
+    box.centre = {100, 100};
+    box.size = {20, 10};
+    box.angle = 1.5707963f;
+    one.items.push_back(box);
+    std::vector<HudVertex> mesh;
+    BuildHudMesh(one, nullptr, HudViewport::Fit(1920, 1080, 1920, 1080), &mesh);
+    ASSERT_EQ(mesh.size(), 6u);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const HudVertex& v : mesh) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    EXPECT_NEAR(maxX - minX, 10, 1e-3f);
+    EXPECT_NEAR(maxY - minY, 20, 1e-3f);
+    EXPECT_NEAR((maxX + minX) / 2, 100, 1e-3f) << "about its centre";
+}
+
+TEST_F(HudDrawTest, AFullScreenCurtainFadesInsteadOfSliding) {
+    GameObject* curtain = scene().CreateObject("Curtain", scene().Find("HUD"));
+    auto* img = curtain->AddComponent<Image>();
+    img->color = {0, 0, 0};
+    img->rect.size = {1920, 1080};
+    struct Case {
+        float y;
+        float alpha;  // expected, with the whole canvas covered
+    } cases[] = {{1620, 0}, {1080, 0.5f}, {540, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        curtain->SetLocalPosition({960, c.y, 0});
+        HudList l = Collect();
+        const HudItem* face = First(l, "HUD/Curtain", HudShape::Fill);
+        if (c.alpha == 0) {
+            EXPECT_EQ(face, nullptr) << "nothing shows before it arrives";
+            continue;
+        }
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->centre, (Vec2{960, 540})) << "it covers the whole canvas at every step";
+        EXPECT_EQ(face->size, (Vec2{1920, 1080}));
+        EXPECT_NEAR(face->color.a, c.alpha, 1e-4f);
+    }
+    // A smaller picture still slides as it is told.
+    img->rect.size = {400, 300};
+    curtain->SetLocalPosition({960, 1000, 0});
+    const HudList after = Collect();
+    const HudItem* small = First(after, "HUD/Curtain", HudShape::Fill);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->centre, (Vec2{960, 1000}));
+}
+
+TEST_F(HudDrawTest, RoundShapesBecomeTrianglesInsideTheirCircle) {
+    HudList l;
+    HudItem disc;
+    disc.shape = HudShape::Disc;
+    disc.centre = {500, 500};
+    disc.size = {200, 200};
+    HudItem ring = disc;
+    ring.shape = HudShape::Ring;
+    ring.thickness = 10;
+    l.items = {disc, ring};
+    std::vector<HudVertex> mesh;
+    BuildHudMesh(l, nullptr, HudViewport::Fit(1920, 1080, 1920, 1080), &mesh);
+    ASSERT_FALSE(mesh.empty());
+    EXPECT_EQ(mesh.size() % 3, 0u);
+    for (const HudVertex& v : mesh) EXPECT_LE(std::hypot(v.x - 500, v.y - 500), 100.01f);
 }
 
 TEST_F(HudDrawTest, ButtonsTakePresenceOverATouchFieldDrawnLater) {

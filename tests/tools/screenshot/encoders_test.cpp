@@ -40,19 +40,18 @@ bool DecodePng(const std::vector<uint8_t>& file, int* width, int* height, std::v
     return true;
 }
 
-TEST(Ppm, HeaderIsExactAndDataIsTheBlockUnchanged) {
+TEST(Ppm, HeaderIsExactAndTheTopRowComesFirst) {
     const int w = 1920, h = 1080;
     std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
     for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7);
-    const PpmParts ppm = EncodePpm(w, h, rgb);
-    ASSERT_TRUE(ppm.error.empty()) << ppm.error;
+    std::vector<uint8_t> ppm;
+    std::string error;
+    ASSERT_TRUE(EncodePpm(w, h, rgb, ppm, &error)) << error;
     const std::string expected = "P6\n1920 1080\n255\n";
-    ASSERT_EQ(ppm.header.size(), 17u);
-    EXPECT_EQ(std::string(ppm.header.begin(), ppm.header.end()), expected);
-    EXPECT_EQ(ppm.header.size() + ppm.data.size(), 17u + 6220800u);
-    // Not flipped, not copied: the bottom row stays first.
-    EXPECT_EQ(ppm.data.data(), rgb.data());
-    EXPECT_EQ(ppm.data.size(), rgb.size());
+    ASSERT_EQ(ppm.size(), 17u + 6220800u);
+    EXPECT_EQ(std::string(ppm.begin(), ppm.begin() + 17), expected);
+    // A PPM is top row first by its definition; our block from the GPU is bottom row first.
+    EXPECT_TRUE(std::vector<uint8_t>(ppm.begin() + 17, ppm.end()) == FlipRows(rgb, w, h));
 }
 
 struct BadBlock {
@@ -68,10 +67,10 @@ const BadBlock kBadBlocks[] = {
 TEST(Encoders, RefuseBlocksThatDoNotMatchTheirSize) {
     for (const BadBlock& c : kBadBlocks) {
         std::vector<uint8_t> rgb(c.bytes, 0x55), out{1, 2, 3};
-        const PpmParts ppm = EncodePpm(c.width, c.height, rgb);
-        EXPECT_TRUE(ppm.header.empty()) << c.name;
-        EXPECT_FALSE(ppm.error.empty()) << c.name;
         std::string error;
+        EXPECT_FALSE(EncodePpm(c.width, c.height, rgb, out, &error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+        error.clear();
         EXPECT_FALSE(EncodePng(c.width, c.height, rgb, out, &error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
         error.clear();

@@ -143,11 +143,12 @@ TEST_F(ScreenShotTest, FirstDefaultCaptureIsAFullHdPpmAndTheNextCountsOn) {
     EXPECT_EQ(file.substr(0, 17), "P6\n1920 1080\n255\n");
     EXPECT_EQ(d.log().Count("Wrote screenshot " + ShotFile("screen_1920x1080_0.ppm") + " of size 6220800"), 1);
 
-    // The block is bottom row first: the floor, then the empty dark above.
+    // A PPM is top row first: the empty dark above, then the floor. (At counts rows of a
+    // bottom-up block, so the file's first row is its row 1079.)
     const std::string block = file.substr(17);
-    Rgb bottom = At(block, 1920, 960, 0), top = At(block, 1920, 960, 1079);
-    EXPECT_GT(bottom.r, bottom.b + 20) << "floor first";
-    EXPECT_LT(top.r, top.b) << "background last";
+    Rgb bottom = At(block, 1920, 960, 1079), top = At(block, 1920, 960, 0);
+    EXPECT_GT(bottom.r, bottom.b + 20) << "floor last";
+    EXPECT_LT(top.r, top.b) << "background first";
 
     Capture();
     EXPECT_EQ(Files(), (std::vector<std::string>{"screen_1920x1080_0.ppm", "screen_1920x1080_1.ppm"}));
@@ -274,7 +275,8 @@ TEST_F(ScreenShotTest, FormatsHoldTheSamePicture) {
 
     Shot().format = ScreenShot::Format::PPM;
     Capture();
-    EXPECT_EQ(Slurp(ShotFile("screen_64x48_1.ppm")), kSmallPpmHeader + raw) << "the numbers count on across formats";
+    EXPECT_EQ(Slurp(ShotFile("screen_64x48_1.ppm")), kSmallPpmHeader + FlipRows(raw, kW, kH))
+        << "the numbers count on across formats; a PPM holds the picture top row first, RAW bottom row first";
 
     Shot().format = ScreenShot::Format::PNG;
     Capture();

@@ -131,6 +131,27 @@ TEST_F(WriterTest, WithoutWorkersSubmitWritesBeforeItReturns) {
     EXPECT_EQ(stats.peakInFlight, 1);
 }
 
+// Rows flipped straight from the block, over more rows than one system call takes, match the
+// encoder's PPM byte for byte.
+TEST_F(WriterTest, RowsAreWrittenTopRowFirstWhenAsked) {
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{1920, 1080}, Size{7, 3000}, Size{1, 1}}) {
+        Job job = PpmJob(dir_ / "rows.ppm", size.w, size.h);
+        job.rowBytes = static_cast<size_t>(size.w) * 3;
+        std::vector<uint8_t> expected;
+        ASSERT_TRUE(EncodePpm(size.w, size.h, job.data, expected));
+        {
+            ScreenshotWriter writer({.log = log_.Fn()});
+            writer.Submit(std::move(job));
+        }
+        const std::string file = ReadFile(dir_ / "rows.ppm");
+        EXPECT_TRUE(file == std::string(expected.begin(), expected.end())) << size.w << "x" << size.h;
+        fs::remove(dir_ / "rows.ppm");
+    }
+}
+
 TEST_F(WriterTest, EncodesPngAndJpegOnTheWorker) {
     const int w = 120, h = 70;
     const std::vector<uint8_t> rgb = testing::MakeTestImage(w, h, 9);
