@@ -3,7 +3,8 @@
 //            the bedroom door with one thumb on the movement pad while another finger turns the
 //            view, tap the door's prompt, see the locked hint; reload, and after a browser
 //            restart too, the main menu offers Continue.
-//   laptop   the same with a mouse at 1280 x 720.
+//   laptop   the same with a mouse at 1280 x 720; K takes a screenshot that the page offers as a
+//            download; the HUD follows the window when it is resized.
 //   refused  a browser that refuses storage: the page says so once and the game plays on.
 // Pictures are read back from the page (screenshots of the HUD's places), never from the game.
 //   node tests/web/web_test.js [phone|laptop|refused ...]      (build/web from `make web`)
@@ -266,11 +267,27 @@ const cases = {
           await page.mouse.up();
         }
       });
+      // K: a screenshot, offered by the page as a download (a PNG).
+      await page.keyboard.press('k');
+      const shot = await until('the screenshot offered as a download', 10000, () => page.evaluate(() => {
+        const d = (window.hhDownloads || [])[0];
+        const a = document.querySelector('#downloads a');
+        return d && a && !document.getElementById('downloads').hidden ? { name: d.name, size: d.size, link: a.download } : null;
+      }));
+      assert(/^screen_\d+x\d+_\d+\.png$/.test(shot.name), 'screenshot name: ' + shot.name);
+      assert(shot.size > 10000 && shot.link === shot.name, JSON.stringify(shot));
       await sleep(300);
       await page.reload();
       await openToMenu(page, LAPTOP, url, click);
       await continueOffered(page, LAPTOP, newGameFace, optionsFace);
-      return `locked hint ${hint.before} -> ${hint.after} bright pixels; Continue after reload`;
+      // A narrower window: the HUD keeps its shape, and the menu is found at its new place.
+      const narrow = { width: 900, height: 700, deviceScaleFactor: 1 };
+      await page.setViewport(narrow);
+      await until('the menu in the resized window', 10000, () => buttonAt(page, narrow, HUD.newGame));
+      await until('the button gone from its place in the wider window', 10000, async () =>
+        buttonShare(await grab(page, hudRect(LAPTOP, ...HUD.newGame))) < 0.2);
+      return `locked hint ${hint.before} -> ${hint.after} bright pixels; ${shot.name} (${shot.size} bytes) offered; ` +
+             'Continue after reload; follows a resize';
     } catch (e) {
       e.message += ` (page: ${await saveFailure((await browser.pages()).pop(), 'laptop')})`;
       throw e;
