@@ -227,6 +227,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& given, CommandLine
     AddCommonOptions(validate, out);
 
     CLI::App* components = app.add_subcommand("components", "every component kind with its fields, state and handlers");
+    components->add_flag("--markdown", out->markdown, "print docs/kinds.md: each kind with what it does");
 
     // Set after the commands are made, which would otherwise inherit it.
     app.footer("Without a command, house plays (with play's options) where a display exists.\n"

@@ -46,6 +46,7 @@ struct CommandLine {
     std::optional<std::string> adResult;  // ... adSimulatedResult
     std::optional<float> adDelay;         // ... adSimulatedDelay
     std::vector<std::string> files;       // validate: the scene files to check
+    bool markdown = false;                // components: docs/kinds.md instead of the plain listing
     PlayOptions play;                     // play (or no command): window mode, size, --check, --dev
 };
 

@@ -31,6 +31,8 @@ void DemoClock::Describe(hh::KindBuilder<DemoClock>& k) {
         .routine("Tick");
 }
 
-void RegisterDemoKinds(hh::Registry& r) { r.Add<DemoClock>("app"); }
+void RegisterDemoKinds(hh::Registry& r) {
+    r.Add<DemoClock>("app", "The demo scene's clock: counts seconds in a routine, strikes three, and answers the bell button.");
+}
 
 }  // namespace house

@@ -22,6 +22,7 @@
 #include "app/demo.h"
 #include "app/driver.h"
 #include "app/game_kinds.h"
+#include "app/kinds_doc.h"
 #include "app/play.h"
 #include "app/script.h"
 #include "platform/core/camera.h"
@@ -48,10 +49,14 @@ hh::ProjectSettings LoadSettings(const std::string& scenes) {
     return settings;
 }
 
-int Components() {
+int Components(bool markdown) {
     hh::Registry& r = hh::Registry::Global();
     house::RegisterAllKinds(r);
     house::RegisterDemoKinds(r);
+    if (markdown) {
+        std::fputs(house::KindsMarkdown(r).c_str(), stdout);
+        return 0;
+    }
     for (const hh::KindInfo* k : r.All()) {
         std::printf("%s  (%s)\n", k->name.c_str(), k->family.c_str());
         for (auto& f : k->fields) {
@@ -267,7 +272,7 @@ int main(int argc, char** argv) {
     }
     const bool scenesGiven = !a.scenes.empty();  // a script's `# scenes:` header yields only to --scenes
     if (!a.dataDir.empty()) hh::SetDataFolderOverride(a.dataDir);
-    if (a.command == "components") return Components();
+    if (a.command == "components") return Components(a.markdown);
 
     // The game's own scenes wherever it was started from: see app/data_paths.h.
     const std::string exeFolder = hh::ExecutableFolder();

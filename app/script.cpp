@@ -141,39 +141,59 @@ const std::map<std::string, std::vector<std::string>>& ScriptCommands() {
     return kCommands;
 }
 
+const std::vector<SoundQualifier>& SoundQualifiers() {
+    static const std::vector<SoundQualifier> kQualifiers = {
+        {"since", "step|start|check"}, {"times", "i"}, {"volume", "n"}, {"from", "w"}, {"oneshot", ""}, {"own", ""},
+    };
+    return kQualifiers;
+}
+
 bool ParseSoundQuery(const std::vector<std::string>& args, size_t first, SoundQuery* q, std::string* error) {
     *q = SoundQuery{};
-    if (first >= args.size() || (args[first - 1] != "sound" && args[first - 1] != "nosound")) {
+    if (first == 0 || first >= args.size() || (args[first - 1] != "sound" && args[first - 1] != "nosound")) {
         *error = "expected sound NAME or nosound NAME";
         return false;
     }
     q->negative = args[first - 1] == "nosound";
     q->what = args[first];
-    bool window = false, kind = false;
+    std::vector<std::string> seen;
     for (size_t i = first + 1; i < args.size(); ++i) {
         const std::string& w = args[i];
-        bool hasValue = i + 1 < args.size();
-        if (w == "since" && hasValue && !window && (args[i + 1] == "step" || args[i + 1] == "start" ||
-                                                    args[i + 1] == "check")) {
-            q->window = args[++i] == "step" ? SoundQuery::Window::Step
-                        : args[i] == "start" ? SoundQuery::Window::Start
-                                             : SoundQuery::Window::Check;
-            window = true;
-        } else if (w == "times" && hasValue && q->times < 0 && !q->negative && IsInt(args[i + 1]) &&
-                   I(args[i + 1]) >= 0) {
-            q->times = I(args[++i]);
-        } else if (w == "volume" && hasValue && !q->volume && IsNumber(args[i + 1])) {
-            q->volume = F(args[++i]);
-        } else if (w == "from" && hasValue && q->from.empty() && !args[i + 1].empty()) {
-            q->from = args[++i];
-        } else if ((w == "oneshot" || w == "own") && !kind) {
-            q->kind = w == "oneshot" ? SoundQuery::Kind::OneShot : SoundQuery::Kind::Own;
-            kind = true;
-        } else {
-            *error = "\"" + w + "\" is not a sound qualifier here (since step|start|check, times N, volume V, from PATH, "
-                     "oneshot, own; each once, no times after nosound)";
+        const SoundQualifier* found = nullptr;
+        for (const SoundQualifier& k : SoundQualifiers())
+            if (w == k.word) found = &k;
+        // oneshot and own say the same thing two ways: one of them at most.
+        const std::string slot = w == "own" ? "oneshot" : w;
+        bool repeated = false;
+        for (auto& s : seen) repeated = repeated || s == slot;
+        std::string value;
+        bool ok = found && !repeated && !(q->negative && w == "times");
+        if (ok && !found->value.empty()) {
+            ok = i + 1 < args.size();
+            if (ok) value = args[++i];
+            const std::string& shape = found->value;
+            if (ok && shape == "i") ok = IsInt(value) && I(value) >= 0;
+            else if (ok && shape == "n") ok = IsNumber(value);
+            else if (ok && shape == "w") ok = !value.empty();
+            else if (ok) ok = ("|" + shape + "|").find("|" + value + "|") != std::string::npos;
+        }
+        if (!ok) {
+            std::string all;
+            for (const SoundQualifier& k : SoundQualifiers())
+                all += (all.empty() ? "" : ", ") + k.word + (k.value.empty() ? "" : " " + k.value);
+            *error = "\"" + w + "\" is not a sound qualifier here (" + all +
+                     "; each once, oneshot or own, no times after nosound)";
             return false;
         }
+        seen.push_back(slot);
+        if (w == "since")
+            q->window = value == "step" ? SoundQuery::Window::Step
+                        : value == "start" ? SoundQuery::Window::Start
+                                           : SoundQuery::Window::Check;
+        else if (w == "times") q->times = I(value);
+        else if (w == "volume") q->volume = F(value);
+        else if (w == "from") q->from = value;
+        else q->kind = w == "oneshot" ? SoundQuery::Kind::OneShot : SoundQuery::Kind::Own;
     }
     return true;
 }

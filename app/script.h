@@ -1,4 +1,5 @@
-// Walkthrough scripts: one command a line, `#` starts a comment.
+// Walkthrough scripts: one command a line, `#` starts a comment. docs/scripting.md is the
+// reference for every command, the timing model and the exit codes.
 //
 //   load 1
 //   teleport 0 1 -2
@@ -55,6 +56,13 @@ struct SoundQuery {
     std::optional<float> volume;
 };
 bool ParseSoundQuery(const std::vector<std::string>& args, size_t first, SoundQuery* q, std::string* error);
+// The qualifiers ParseSoundQuery takes: a word, and the shape of the value after it ("" none,
+// "i" a whole number, "n" a number, "w" a word, else the choices "a|b|c").
+struct SoundQualifier {
+    std::string word;
+    std::string value;
+};
+const std::vector<SoundQualifier>& SoundQualifiers();
 
 // Parses `text`; false with one message per bad line ("FILE:LINE: ...").
 bool ParseScript(const std::string& text, const std::string& file, Script* out, std::vector<std::string>* errors);

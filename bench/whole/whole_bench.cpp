@@ -4,6 +4,7 @@
 //   - a rendered 1080p frame of the busiest scene (most drawn objects) on llvmpipe with 2 threads.
 // Run from the repository root: build/default/bench/whole/bench_whole
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -27,6 +28,15 @@
 #include "platform/render/scene_render.h"
 
 namespace {
+
+// CPU time of the whole process (all of llvmpipe's threads included), milliseconds. On a machine
+// shared with other work, wall time per frame swings with the load; the CPU a frame takes barely does.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3 +
+           (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) * 1e-3;
+}
 
 std::string Root() { return HH_SOURCE_DIR; }
 
@@ -160,12 +170,14 @@ void BM_RenderBusiestScene1080p(benchmark::State& state) {
     auto target = rs->NewTarget();
     std::vector<uint8_t> pixels;
     std::string error;
+    const double cpu0 = ProcessCpuMs();
     for (auto _ : state) {
         if (!rs->RenderCamera(*cam, 1920, 1080, *target, &error) || !rs->ReadRgb(*target, pixels, &error)) {
             state.SkipWithError(error.c_str());
             return;
         }
     }
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / double(state.iterations());
     state.SetLabel("quality " + std::to_string(state.range(0)) + ", scene " + std::to_string(index) + ", " + std::to_string(meshes) + " meshes, LP_NUM_THREADS=" +
                    (std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "default"));
     state.counters["goal_ms"] = 33;
@@ -303,6 +315,7 @@ void BM_HouseFrame(benchmark::State& state) {
     for (const auto& item : frame.items) textured += item.material != hh::render::Material::Plain;
     auto target = rs->NewTarget();
     std::vector<uint8_t> pixels;
+    const double cpu1 = ProcessCpuMs();
     for (auto _ : state) {
         if (!renderer->Render(frame, 1920, 1080, target.get(), &error)) {
             state.SkipWithError(error.c_str());
@@ -314,6 +327,7 @@ void BM_HouseFrame(benchmark::State& state) {
             return;
         }
     }
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpu1) / double(state.iterations());
     static const char* kParts[] = {"render+read", "render only", "clear+read", "no materials", "no point lights",
                                    "no flashlight"};
     state.SetLabel(std::string(kParts[part]) + ", quality " + std::to_string(state.range(0)) + ", scale " +

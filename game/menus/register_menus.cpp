@@ -7,9 +7,15 @@
 namespace house {
 
 void RegisterMenuKinds(hh::Registry& r) {
-    r.Add<MENU>("game/menus");
-    r.Add<Options>("game/menus");
-    r.Add<Pause>("game/menus");
+    r.Add<MENU>("game/menus",
+                "The main menu: new game or continue by the stored \"Level\", options and controls panels, the level "
+                "select and restart.");
+    r.Add<Options>("game/menus",
+                   "Music volume, render distance and quality: applied from the stored settings at every scene start "
+                   "and stored when changed.");
+    r.Add<Pause>("game/menus",
+                 "The pause menu: pauses (time scale 0) and resumes, tries the scene again, goes to the main menu, "
+                 "finishes, and opens options and the layout editor.");
 }
 
 }  // namespace house

@@ -77,8 +77,11 @@ void AudioDevice::Record(const AudioSource& s, const AudioClip* c, float volume,
 }
 
 void RegisterAudioKinds(Registry& r) {
-    r.Add<AudioMixer>("platform/audio");
-    r.Add<AudioSource>("platform/audio");
+    r.Add<AudioMixer>("platform/audio",
+                      "The mixer whose exposed float parameters (\"VolumeDefault\") set the loudness of the sources "
+                      "routed to it.");
+    r.Add<AudioSource>("platform/audio",
+                       "A sound source at its object: plays its own clip, or a given clip once at a volume.");
 }
 
 }  // namespace hh

@@ -113,8 +113,12 @@ void FirstPersonController::Walk() {
         return;
 
     Vec3 motion = (right * h + forward * v) * (speed * dt);
+    // The fall over this frame at the mean of its speeds at the frame's start and end: exact for
+    // a steady pull, so a fall from a height takes as long at 20 frames a second as at 240 (the
+    // speed at the end alone made slow frames fall further).
+    const float speedBefore = fallSpeed_;
     fallSpeed_ += gravity * dt;
-    motion.y = -fallSpeed_ * dt;
+    motion.y = -0.5f * (speedBefore + fallSpeed_) * dt;
     Vec3 before = gameObject()->position();
     controller->Move(motion);
     // Standing on ground ends the fall; the next frame's pull starts from zero again.
@@ -128,6 +132,10 @@ void FirstPersonController::Walk() {
     }
 }
 
-void RegisterControlKinds(Registry& registry) { registry.Add<FirstPersonController>("platform/controls"); }
+void RegisterControlKinds(Registry& registry) {
+    registry.Add<FirstPersonController>(
+        "platform/controls",
+        "Moves the player by the movement axes at its walk or run speed and turns body and camera by the look input.");
+}
 
 }  // namespace hh

@@ -104,9 +104,11 @@ void HoldButton::Describe(KindBuilder<HoldButton>& k) {
 }
 
 void RegisterTouchKinds(Registry& r) {
-    r.Add<TouchField>("platform/controls");
-    r.Add<Joystick>("platform/controls");
-    r.Add<HoldButton>("platform/controls");
+    r.Add<TouchField>("platform/controls",
+                      "A HUD area that reports how far a finger or the mouse dragged across it each frame.");
+    r.Add<Joystick>("platform/controls",
+                    "The on-screen movement pad: drives the movement axes from its resting position.");
+    r.Add<HoldButton>("platform/controls", "A HUD button that reports whether it is being held down.");
 }
 
 }  // namespace hh

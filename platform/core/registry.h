@@ -62,6 +62,7 @@ struct HandlerInfo {
 struct KindInfo {
     std::string name;
     std::string family;  // source folder, for listings
+    std::string about;   // one sentence on what the kind does, for docs/kinds.md
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
@@ -94,8 +95,9 @@ public:
     // The registry the executable and tests use.
     static Registry& Global();
 
+    // `about`: one sentence on what the kind does (`house components --markdown` prints it).
     template <class T>
-    void Add(const char* family);
+    void Add(const char* family, const char* about = "");
     const KindInfo* Find(std::string_view name) const;
     const KindInfo* Find(std::type_index t) const;
     std::vector<const KindInfo*> All() const;  // sorted by family, then name
@@ -294,11 +296,12 @@ private:
 };
 
 template <class T>
-void Registry::Add(const char* family) {
+void Registry::Add(const char* family, const char* about) {
     if (kinds_.count(T::kKindName)) return;  // registering twice is harmless
     auto info = std::make_unique<KindInfo>();
     info->name = T::kKindName;
     info->family = family;
+    info->about = about;
     info->type = typeid(T);
     info->create = [] { return std::unique_ptr<Component>(new T()); };
     KindBuilder<T> b(*info);

@@ -67,12 +67,20 @@ void CharacterController::Move(Vec3 displacement) {
 }
 
 void RegisterPhysicsKinds(Registry& registry) {
-    registry.Add<Collider>("platform/physics");
-    registry.Add<BoxCollider>("platform/physics");
-    registry.Add<SphereCollider>("platform/physics");
-    registry.Add<CapsuleCollider>("platform/physics");
-    registry.Add<Rigidbody>("platform/physics");
-    registry.Add<CharacterController>("platform/physics");
+    registry.Add<Collider>("platform/physics",
+                           "The base of every collider; it has no shape itself, and scene files name any concrete "
+                           "collider through it (\"Player#Collider\").");
+    registry.Add<BoxCollider>("platform/physics",
+                              "A box-shaped collider; solid, or with isTrigger a trigger volume that reports bodies "
+                              "entering, staying and leaving.");
+    registry.Add<SphereCollider>("platform/physics", "A sphere-shaped collider, solid or a trigger volume.");
+    registry.Add<CapsuleCollider>("platform/physics", "A capsule-shaped collider, solid or a trigger volume.");
+    registry.Add<Rigidbody>("platform/physics",
+                            "Makes its object's collider a body, which trigger volumes report (a collider without one "
+                            "is static and never reported).");
+    registry.Add<CharacterController>("platform/physics",
+                                      "The player's capsule: moves and slides along solid colliders, with a height the "
+                                      "crouch changes.");
 }
 
 }  // namespace hh

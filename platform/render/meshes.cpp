@@ -1,5 +1,6 @@
 #include "platform/render/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hh::render {
@@ -19,6 +20,23 @@ void AddQuadFace(MeshData& mesh, Vec3 n, Vec3 u, Vec3 v, Vec3 centre) {
     const float s[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     for (auto& c : s) mesh.vertices.push_back({centre + u * c[0] + v * c[1], n});
     for (uint16_t i : {0, 1, 2, 0, 2, 3}) mesh.indices.push_back(static_cast<uint16_t>(base + i));
+}
+
+// A face split into `cells` x `cells` quads, for light worked out at the corners.
+void AddGridFace(MeshData& mesh, Vec3 n, Vec3 u, Vec3 v, Vec3 centre, int cells) {
+    auto base = static_cast<uint16_t>(mesh.vertices.size());
+    const int side = cells + 1;
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            const float a = float(i) / float(cells) - 0.5f, b = float(j) / float(cells) - 0.5f;
+            mesh.vertices.push_back({centre + u * a + v * b, n});
+        }
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            auto k = static_cast<uint16_t>(base + j * side + i);
+            auto r = static_cast<uint16_t>(k + 1), up = static_cast<uint16_t>(k + side), ur = static_cast<uint16_t>(up + 1);
+            mesh.indices.insert(mesh.indices.end(), {k, r, ur, k, ur, up});
+        }
 }
 
 // Revolves a top-to-bottom profile around Y. Consecutive points at the same position (a crease
@@ -101,6 +119,26 @@ MeshData BuildPrimitiveMesh(Primitive primitive) {
         }
     }
     return {};
+}
+
+MeshData BuildFineMesh(Primitive primitive, int cells) {
+    const Vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+    cells = std::clamp(cells, 1, 32);
+    MeshData mesh;
+    if (primitive == Primitive::Box) {
+        AddGridFace(mesh, x, y, z, x * 0.5f, cells);
+        AddGridFace(mesh, -x, z, y, x * -0.5f, cells);
+        AddGridFace(mesh, y, z, x, y * 0.5f, cells);
+        AddGridFace(mesh, -y, x, z, y * -0.5f, cells);
+        AddGridFace(mesh, z, x, y, z * 0.5f, cells);
+        AddGridFace(mesh, -z, y, x, z * -0.5f, cells);
+        return mesh;
+    }
+    if (primitive == Primitive::Plane) {
+        AddGridFace(mesh, y, z, x, {}, cells);
+        return mesh;
+    }
+    return BuildPrimitiveMesh(primitive);
 }
 
 }  // namespace hh::render

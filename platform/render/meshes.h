@@ -21,5 +21,9 @@ struct MeshData {
 
 // Builds the unit mesh of `primitive`.
 MeshData BuildPrimitiveMesh(Primitive primitive);
+// The box or plane with every face split into `cells` x `cells` quads (1..32), the same shape
+// and winding; other primitives as BuildPrimitiveMesh gives them. Light worked out per vertex
+// needs corners closer together than a room's width.
+MeshData BuildFineMesh(Primitive primitive, int cells);
 
 }  // namespace hh::render

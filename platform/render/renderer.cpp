@@ -105,6 +105,12 @@ out vec3 vNormal;
 #if TEXTURED
 out vec2 vUv;
 #endif
+#if VERTEX_LIGHTS && LIGHT_COUNT > 0
+uniform vec3 uLightPos[LIGHT_COUNT];
+uniform vec3 uLightColor[LIGHT_COUNT];
+uniform float uLightInvRange2[LIGHT_COUNT];
+out vec3 vLamps;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
@@ -118,6 +124,18 @@ void main() {
     vec3 a = abs(n);
     vec2 uv = (a.y >= a.x && a.y >= a.z) ? world.xz : (a.x >= a.z ? world.zy : world.xy);
     vUv = uv * uInvUvScale;
+#endif
+#if VERTEX_LIGHTS && LIGHT_COUNT > 0
+    // The house's lamps at the corners, blended across the face: a lamp's light spreads over
+    // metres, so corners well under a metre apart (big boxes use a finer mesh) show no facets.
+    vec3 lamps = vec3(0.0);
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
+        vec3 l = uLightPos[i] - world.xyz;
+        float d2 = dot(l, l);
+        float x = clamp(1.0 - d2 * uLightInvRange2[i], 0.0, 1.0);
+        lamps += uLightColor[i] * (max(dot(n, l), 0.0) * inversesqrt(max(d2, 1e-8)) * x * x);
+    }
+    vLamps = lamps;
 #endif
     gl_Position = uViewProj * world;
 }
@@ -141,8 +159,7 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 #if TEXTURED
 in vec2 vUv;
-uniform highp sampler2DArray uMaterials;
-uniform float uLayer;
+uniform highp sampler2D uMaterial;
 #endif
 uniform vec3 uColor;
 uniform vec3 uCameraPos;
@@ -159,7 +176,9 @@ uniform vec3 uSpotDir;
 uniform float uSpotInvRange2;
 uniform vec2 uSpotCone;  // cosine at the edge, 1 / (cosine fully lit - cosine at the edge)
 #endif
-#if LIGHT_COUNT > 0
+#if VERTEX_LIGHTS && LIGHT_COUNT > 0
+in vec3 vLamps;
+#elif LIGHT_COUNT > 0
 uniform vec3 uLightPos[LIGHT_COUNT];
 uniform vec3 uLightColor[LIGHT_COUNT];
 uniform float uLightInvRange2[LIGHT_COUNT];
@@ -184,7 +203,9 @@ void main() {
     vec3 light = uAmbient + uGlow +
                  facing * (uHeadlightColor * Falloff(cameraD2, uHeadlightInvRange2) +
                            uSpotColor * (cone * cone * Falloff(cameraD2, uSpotInvRange2)));
-#if LIGHT_COUNT > 0
+#if VERTEX_LIGHTS && LIGHT_COUNT > 0
+    light += vLamps;
+#elif LIGHT_COUNT > 0
     for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 l = uLightPos[i] - vWorldPos;
         float d2 = dot(l, l);
@@ -192,7 +213,7 @@ void main() {
     }
 #endif
 #if TEXTURED
-    vec3 lit = uColor * texture(uMaterials, vec3(vUv, uLayer)).rgb * light;
+    vec3 lit = uColor * texture(uMaterial, vUv).rgb * light;
 #else
     vec3 lit = uColor * light;
 #endif
@@ -331,8 +352,8 @@ RenderSettings Clamped(RenderSettings s) {
 
 QualityLevel QualityFor(int level) {
     static constexpr QualityLevel kLevels[kQualityLevelCount] = {
-        {"Low", 0, 2, false},
-        {"High", 0, 4, true},
+        {"Low", 0, 2, false, false},
+        {"High", 0, 4, true, false},
     };
     return kLevels[std::clamp(level, 0, kQualityLevelCount - 1)];
 }
@@ -496,7 +517,7 @@ struct LitProgram {
     GLint model = -1, viewProj = -1, normalMatrix = -1, invUvScale = -1, color = -1, ambient = -1, glow = -1,
           cameraPos = -1, headlightColor = -1, headlightInvRange2 = -1, spotColor = -1, spotDir = -1,
           spotInvRange2 = -1, spotCone = -1, lightPos = -1, lightColor = -1, lightInvRange2 = -1, fogColor = -1,
-          invFogDistance = -1, vignette = -1, layer = -1, materials = -1;
+          invFogDistance = -1, vignette = -1, material = -1;
     bool emissive = false;
     uint64_t frameSet = 0;  // the frame whose shared uniforms it holds
 };
@@ -511,14 +532,21 @@ struct ProgramKey {
     bool emissive = false;
     bool textured = false;
     bool vignette = false;  // in the scene pass; else the last pass does it
+    bool vertexLights = false;  // the lamps per vertex, not per pixel
     int lights = 0;
     size_t Index() const {
         const size_t perKind = kMaxPointLights + 1;
-        if (emissive) return 4 * perKind + (vignette ? 1 : 0);
-        return ((vignette ? 2 : 0) + (textured ? 1 : 0)) * perKind + size_t(std::clamp(lights, 0, kMaxPointLights));
+        if (emissive) return 8 * perKind + (vignette ? 1 : 0);
+        return ((vertexLights ? 4 : 0) + (vignette ? 2 : 0) + (textured ? 1 : 0)) * perKind +
+               size_t(std::clamp(lights, 0, kMaxPointLights));
     }
-    static constexpr size_t kCount = 4 * (kMaxPointLights + 1) + 2;
+    static constexpr size_t kCount = 8 * (kMaxPointLights + 1) + 2;
 };
+
+// Faces of big boxes and planes are split this many times a side when lamps are lit per vertex.
+constexpr int kFineCells = 4;
+// Items longer than this (metres) on any axis use the fine mesh then.
+constexpr float kFineFrom = 1.2f;
 
 // The materials' texels, made once for the whole process (every context uploads the same).
 const std::vector<uint8_t>& MaterialTexels() {
@@ -539,9 +567,11 @@ struct Renderer::Impl {
     std::array<PostProgram, 2> post{};                  // plain, edge-smoothing
     GLuint lineProgram = 0;
     GLint lineViewProj = -1;
-    std::array<GpuMesh, kPrimitiveCount> meshes{};
+    std::array<GpuMesh, kPrimitiveCount + 2> meshes{};  // the primitives, then the fine box and plane
     GLuint lineVao = 0, lineVbo = 0, emptyVao = 0;
-    GLuint materials = 0;                               // 2D array texture, one layer per Material
+    // One 2D texture per Material (not an array: the software rasteriser samples plain 2D
+    // textures of 8-bit RGBA on a fast path that arrays miss, at a third of the cost).
+    std::array<GLuint, kMaterialCount> materials{};
     // The scene's own colour texture and depth, used when a last pass follows.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
@@ -562,7 +592,7 @@ struct Renderer::Impl {
         for (LitProgram& p : programs) glDeleteProgram(p.program);
         for (PostProgram& p : post) glDeleteProgram(p.program);
         glDeleteProgram(lineProgram);
-        glDeleteTextures(1, &materials);
+        glDeleteTextures(kMaterialCount, materials.data());
         ReleaseScene();
     }
 
@@ -614,7 +644,8 @@ struct Renderer::Impl {
         const std::string defines = "#define LIGHT_COUNT " + std::to_string(key.emissive ? 0 : key.lights) +
                                     "\n#define TEXTURED " + (key.textured && !key.emissive ? "1" : "0") +
                                     "\n#define EMISSIVE " + (key.emissive ? "1" : "0") +
-                                    "\n#define VIGNETTE " + (key.vignette ? "1" : "0") + "\n";
+                                    "\n#define VIGNETTE " + (key.vignette ? "1" : "0") +
+                                    "\n#define VERTEX_LIGHTS " + (key.vertexLights && !key.emissive ? "1" : "0") + "\n";
         p.program = LinkProgram(header + defines, kLitVertex, kLitFragment, error);
         if (!p.program) return false;
         auto loc = [&](const char* name) { return glGetUniformLocation(p.program, name); };
@@ -638,12 +669,11 @@ struct Renderer::Impl {
         p.fogColor = loc("uFogColor");
         p.invFogDistance = loc("uInvFogDistance");
         p.vignette = loc("uVignette");
-        p.layer = loc("uLayer");
-        p.materials = loc("uMaterials");
+        p.material = loc("uMaterial");
         p.emissive = key.emissive;
-        if (p.materials >= 0) {
+        if (p.material >= 0) {
             glUseProgram(p.program);
-            glUniform1i(p.materials, 0);
+            glUniform1i(p.material, 0);
         }
         return true;
     }
@@ -689,17 +719,18 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
     TakeGlError();
 
     const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                      "precision highp sampler2DArray;\n"
                                     : "#version 330 core\n";
     im.header = header;
     // The programs every frame needs are made now; others when first used.
-    if (!im.Program({true, false, true, 0}, error) || !im.Program({false, false, true, 0}, error)) return nullptr;
+    if (!im.Program({true, false, true, false, 0}, error) || !im.Program({false, false, true, false, 0}, error))
+        return nullptr;
     im.lineProgram = LinkProgram(header, kLineVertex, kLineFragment, error);
     if (!im.lineProgram) return nullptr;
     im.lineViewProj = glGetUniformLocation(im.lineProgram, "uViewProj");
 
-    for (int p = 0; p < kPrimitiveCount; ++p) {
-        MeshData data = BuildPrimitiveMesh(static_cast<Primitive>(p));
+    for (int p = 0; p < kPrimitiveCount + 2; ++p) {
+        MeshData data = p < kPrimitiveCount ? BuildPrimitiveMesh(static_cast<Primitive>(p))
+                                            : BuildFineMesh(p == kPrimitiveCount ? Primitive::Box : Primitive::Plane, kFineCells);
         GpuMesh& m = im.meshes[p];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
@@ -734,18 +765,21 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
     // Mipmaps keep distant patterns from shimmering; the nearest mip level, filtered within it,
     // costs the software rasteriser far less than blending two levels and looks the same here.
     GLint previousTex = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D_ARRAY, &previousTex);
-    glGenTextures(1, &im.materials);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, im.materials);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTex);
+    glGenTextures(kMaterialCount, im.materials.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kMaterialTextureSize, kMaterialTextureSize, kMaterialCount, 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, MaterialTexels().data());
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, static_cast<GLuint>(previousTex));
+    const size_t layerBytes = size_t(kMaterialTextureSize) * kMaterialTextureSize * 4;
+    for (int m = 0; m < kMaterialCount; ++m) {
+        glBindTexture(GL_TEXTURE_2D, im.materials[size_t(m)]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kMaterialTextureSize, kMaterialTextureSize, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, MaterialTexels().data() + layerBytes * size_t(m));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTex));
 
     if (GLenum e = TakeGlError(); e != GL_NO_ERROR) {
         SetError(error, GlErrorText("creating renderer resources", e));
@@ -881,9 +915,9 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
     GLint previousTex = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D_ARRAY, &previousTex);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, im.materials);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTex);
+    int boundMaterial = -1;
 
     const float gain = settings.brightness;
     const LitProgram* bound = nullptr;
@@ -894,16 +928,25 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         if (p < 0 || p >= kPrimitiveCount) continue;
         const int material = static_cast<int>(item.material);
         const bool textured = !item.emissive && material > 0 && material < kMaterialCount;
-        LitProgram* program = im.Program({item.emissive, textured, !quality.smoothEdges, static_cast<int>(lightCount)}, error);
+        LitProgram* program = im.Program(
+            {item.emissive, textured, !quality.smoothEdges, !quality.pixelLights, static_cast<int>(lightCount)}, error);
         if (!program) return false;
         if (program != bound) {
             glUseProgram(program->program);
             setFrameUniforms(*program);
             bound = program;
         }
-        if (p != boundMesh) {
-            glBindVertexArray(im.meshes[p].vao);
-            boundMesh = p;
+        int mesh = p;
+        if (!quality.pixelLights && !item.emissive && lightCount > 0 &&
+            (item.primitive == Primitive::Box || item.primitive == Primitive::Plane)) {
+            const float sx = Length(Vec3{item.model.at(0, 0), item.model.at(1, 0), item.model.at(2, 0)});
+            const float sy = Length(Vec3{item.model.at(0, 1), item.model.at(1, 1), item.model.at(2, 1)});
+            const float sz = Length(Vec3{item.model.at(0, 2), item.model.at(1, 2), item.model.at(2, 2)});
+            if (std::max({sx, sy, sz}) > kFineFrom) mesh = item.primitive == Primitive::Box ? kPrimitiveCount : kPrimitiveCount + 1;
+        }
+        if (mesh != boundMesh) {
+            glBindVertexArray(im.meshes[mesh].vao);
+            boundMesh = mesh;
             // The plane is a single sheet, so it must show from both sides.
             if (item.primitive == Primitive::Plane) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
         }
@@ -918,17 +961,27 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
             glUniform3f(program->glow, glow.r, glow.g, glow.b);
         }
         if (textured) {
-            glUniform1f(program->layer, static_cast<float>(material));
+            if (material != boundMaterial) {
+                glBindTexture(GL_TEXTURE_2D, im.materials[size_t(material)]);
+                boundMaterial = material;
+            }
             glUniform1f(program->invUvScale, 1.0f / (item.uvScale > 1e-3f ? item.uvScale : 1.0f));
         }
         glUniform3f(program->color, item.color.r * gain, item.color.g * gain, item.color.b * gain);
-        glDrawElements(GL_TRIANGLES, im.meshes[p].indexCount, GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, im.meshes[mesh].indexCount, GL_UNSIGNED_SHORT, nullptr);
     }
     glFrontFace(GL_CCW);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, static_cast<GLuint>(previousTex));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTex));
 
-    if (lastPass && !quality.smoothEdges) {
-        // Scaling alone is a filtered copy, which the driver does faster than a pass of our own.
+    GLint outputSamples = 0;
+    if (lastPass) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &outputSamples);
+    }
+    if (lastPass && !quality.smoothEdges && outputSamples == 0) {
+        // Scaling alone is a copy, which the driver does faster than a pass of our own (a
+        // multisampled window cannot take one, and gets the pass). Nearest, not filtered: on the
+        // software rasteriser filtering costs a third more, and in a dark room nobody sees it.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, im.sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
         glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -941,7 +994,7 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         glDisable(GL_CULL_FACE);
         glUseProgram(post->program);
         glUniform2f(post->texel, 1.0f / float(sceneW), 1.0f / float(sceneH));
-        glUniform3f(post->vignette, vignette, 0, 0);
+        glUniform3f(post->vignette, quality.smoothEdges ? vignette : 0.0f, 0, 0);  // else the scene pass did it
         GLint previous2d = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous2d);
         glBindTexture(GL_TEXTURE_2D, im.sceneColor);

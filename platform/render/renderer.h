@@ -125,6 +125,7 @@ struct QualityLevel {
     int msaaSamples;      // off-screen targets; a window picks its own samples when created
     int maxPointLights;   // per frame, not counting the headlight and the flashlight
     bool smoothEdges;     // a last pass softens polygon edges (far cheaper than multisampling)
+    bool pixelLights;     // point lights worked out per pixel; else per vertex, on finer meshes
 };
 inline constexpr int kQualityLevelCount = 2;
 inline constexpr int kMaxPointLights = 8;   // the most any level uses

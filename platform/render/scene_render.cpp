@@ -7,6 +7,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics.h"
 #include "platform/render/debug_draw.h"
 
 namespace hh {
@@ -53,10 +54,15 @@ void Flashlight::Update() {
 }
 
 void RegisterRenderKinds(Registry& r) {
-    r.Add<MeshRenderer>("platform/render");
-    r.Add<Light>("platform/render");
-    r.Add<PointLight>("platform/render");
-    r.Add<Flashlight>("platform/render");
+    r.Add<MeshRenderer>("platform/render",
+                        "The look of its object: one lit or glowing primitive (box, sphere, capsule, plane) with a "
+                        "colour or material.");
+    r.Add<Light>("platform/render", "A point light at its object's world position.");
+    r.Add<PointLight>("platform/render",
+                      "A point light at its object's world position, under the name the scene generator writes.");
+    r.Add<Flashlight>("platform/render",
+                      "A spot light carried by the camera, toggled by a key or a bound button; with it on, the camera "
+                      "gets no other light of its own.");
 }
 
 namespace render {
@@ -114,6 +120,7 @@ void SceneRenderer::BuildFrame(const Camera& camera, FrameDesc& frame) const {
     frame.settings = settings;
     frame.vignette = lighting.vignette;
     frame.flashlight = SpotLight{};
+    bool playersEye = false;
     if (const Flashlight* torch = eye->GetComponent<Flashlight>(); torch && torch->enabled && torch->isAliveComponent()) {
         // The player's own lamp replaces the plain headlight; a trace of it stays as the eye's
         // adaptation to the dark, so the nearest walls never vanish entirely.
@@ -128,9 +135,25 @@ void SceneRenderer::BuildFrame(const Camera& camera, FrameDesc& frame) const {
         f.range = std::max(0.0f, torch->range);
         f.intensity = std::max(0.0f, torch->intensity);
         f.angle = std::clamp(torch->angle, 5.0f, 150.0f);
+        playersEye = true;
     }
     Runtime* rt = Runtime::current();
     const double now = rt ? rt->time() : 0.0;
+
+    // What the player looks at, if it is something the game gives a tag to.
+    const GameObject* glinting = nullptr;
+    if (playersEye && lighting.glintReach > 0) {
+        RaycastHit hit;
+        if (Physics::Raycast(eye->position(), eye->forward(), hit, lighting.glintReach) && hit.collider) {
+            const GameObject* o = hit.gameObject();
+            if (o && !o->tag.empty() && o->tag != "Untagged" && o->tag != "Player") glinting = o;
+        }
+    }
+    auto underGlint = [&](const GameObject* o) {
+        for (const GameObject* p = o; glinting && p; p = p->parent())
+            if (p == glinting) return true;
+        return false;
+    };
 
     if (const Scene* scene = eye->scene()) {
         for (const auto& o : scene->objects()) {
@@ -141,6 +164,7 @@ void SceneRenderer::BuildFrame(const Camera& camera, FrameDesc& frame) const {
                     DrawItem item{o->localToWorld(), mesh->primitive, ToColor(mesh->color), mesh->emissive};
                     item.material = mesh->material;
                     item.uvScale = mesh->uvScale > 1e-3f ? mesh->uvScale : 1.0f;
+                    item.highlight = underGlint(o.get());
                     frame.items.push_back(item);
                 } else if (auto* light = dynamic_cast<const Light*>(c.get())) {
                     PointLight pl{o->position(), ToColor(light->color), light->range, light->intensity};

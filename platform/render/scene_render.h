@@ -94,6 +94,7 @@ struct SceneLighting {
     float headlightRange = 8;             // metres
     float darkAdaptation = 0.12f;         // share of the headlight left when a flashlight is off
     float vignette = 0.45f;               // darkening of the picture's corners, 0..1
+    float glintReach = 2;                 // metres: a tagged object this close ahead holds a faint glint
 };
 
 class SceneRenderer {
@@ -107,7 +108,9 @@ public:
     // Fills `frame` (its vectors are reused) with `camera`'s view of the scene it belongs to:
     // every drawn object and light, the camera's clip distances and background as clear and fog
     // colour, the quality level of hh::Quality::Level(), and the debug lines of this frame
-    // (shown only while the debug overlay is on).
+    // (shown only while the debug overlay is on). When the camera carries a Flashlight (it is
+    // the player's), the tagged object straight ahead within glintReach (a door, a key: what
+    // the game lets a player use) is marked to glint, with every mesh under it.
     void BuildFrame(const Camera& camera, FrameDesc& frame) const;
 };
 

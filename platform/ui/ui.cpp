@@ -338,12 +338,18 @@ void HudSystem::InputPhase() {
 }
 
 void RegisterUiKinds(Registry& r) {
-    r.Add<Canvas>("platform/ui");
-    r.Add<Text>("platform/ui");
-    r.Add<Image>("platform/ui");
-    r.Add<Button>("platform/ui");
-    r.Add<Slider>("platform/ui");
-    r.Add<Animator>("platform/ui");
+    r.Add<Canvas>("platform/ui",
+                  "The HUD's root: its children are widgets placed in pixels of the reference resolution, from the "
+                  "bottom left, scaled to the window.");
+    r.Add<Text>("platform/ui", "A text label on the HUD.");
+    r.Add<Image>("platform/ui",
+                 "A picture or plain coloured rectangle on the HUD, such as an inventory icon or the fade overlay.");
+    r.Add<Button>("platform/ui",
+                  "A HUD button that calls its bound handler when clicked or tapped while it is shown and interactable.");
+    r.Add<Slider>("platform/ui", "A HUD slider whose value changes call its bound handler with the new value.");
+    r.Add<Animator>("platform/ui",
+                    "Named triggers (such as \"Text\" or \"Start\") that show a message or play an effect for a while; "
+                    "the hint texts are animators.");
 }
 
 }  // namespace hh

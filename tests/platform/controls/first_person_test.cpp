@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/controls/first_person.h"
@@ -154,6 +155,28 @@ TEST_F(FirstPersonTest, GravityPullsDownUntilGrounded) {
     EXPECT_TRUE(controller->isGrounded());
     EXPECT_NEAR(player->position().y, 1, 0.03f);
     EXPECT_EQ(fpc->fallSpeed(), 0);
+}
+
+// The same walk and the same fall at every frame rate: a frame moves by speed times frame time,
+// and gravity's pull over a frame is integrated exactly, so a fall of the same time covers the
+// same height however it is cut into frames.
+TEST_F(FirstPersonTest, WalksAndFallsTheSameAtEveryFrameRate) {
+    for (int fps : {20, 30, 45, 60, 75, 90, 120, 144, 165, 240}) {
+        SCOPED_TRACE(std::to_string(fps) + " fps");
+        const float dt = 1.0f / float(fps);
+        player->SetPosition({0, 1.01f, 0});
+        runtime.input().SetAxis("Vertical", 1);
+        for (int i = 0; i < fps; ++i) runtime.Step(dt);
+        runtime.input().SetAxis("Vertical", 0);
+        EXPECT_NEAR(player->position().z, 3, 0.01f) << "one second at 3 units per second";
+        // Half a second of falling from 4 units up, still in the air at its end.
+        player->SetPosition({0, 4.01f, 0});
+        const int frames = int(std::lround(0.5f * float(fps)));
+        for (int i = 0; i < frames; ++i) runtime.Step(dt);
+        const float t = float(frames) * dt;
+        EXPECT_FALSE(controller->isGrounded());
+        EXPECT_NEAR(4.01f - player->position().y, 0.5f * 9.81f * t * t, 0.005f);
+    }
 }
 
 TEST_F(FirstPersonTest, DisabledOrFrozenMeansNoMotionAndNoTurning) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/render/materials.h"
 
 namespace hh::render {
 namespace {
@@ -106,6 +109,63 @@ TEST(CameraViewMatrix, MapsForwardToMinusZAndUpToPlusY) {
         Mat4 mine = CameraViewMatrix(c.eye, q), shared = Mat4::View(c.eye, q);
         for (int i = 0; i < 16; ++i) EXPECT_NEAR(mine.m[i], shared.m[i], 1e-5f) << "element " << i;
     }
+}
+
+}  // namespace
+}  // namespace hh::render
+
+namespace hh::render {
+namespace {
+
+TEST(FineMesh, SameShapeAsThePrimitiveSplitIntoCells) {
+    for (Primitive p : {Primitive::Box, Primitive::Plane}) {
+        const MeshData coarse = BuildPrimitiveMesh(p), fine = BuildFineMesh(p, 4);
+        EXPECT_EQ(fine.indices.size(), coarse.indices.size() * 16) << "4 x 4 quads for every face";
+        Vec3 lo{1, 1, 1}, hi{-1, -1, -1};
+        for (const MeshVertex& v : fine.vertices) {
+            lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+            hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+            // Every vertex lies on the face its normal names.
+            EXPECT_NEAR(Dot(v.position, v.normal), p == Primitive::Box ? 0.5f : 0.0f, 1e-5f);
+        }
+        EXPECT_NEAR(hi.x - lo.x, 1, 1e-5f);
+        EXPECT_NEAR(hi.z - lo.z, 1, 1e-5f);
+        for (size_t i = 0; i + 2 < fine.indices.size(); i += 3) {
+            // Counter-clockwise seen from outside, like the coarse mesh.
+            const Vec3 a = fine.vertices[fine.indices[i]].position, b = fine.vertices[fine.indices[i + 1]].position,
+                       c = fine.vertices[fine.indices[i + 2]].position;
+            EXPECT_GT(Dot(Cross(b - a, c - a), fine.vertices[fine.indices[i]].normal), 0);
+        }
+    }
+}
+
+TEST(MaterialTexels, EveryPatternTilesWithoutASeamAndIsRepeatable) {
+    const int n = 64;
+    for (int m = 1; m < kMaterialCount; ++m) {
+        const auto material = static_cast<Material>(m);
+        SCOPED_TRACE(MaterialName(material));
+        const std::vector<uint8_t> t = BuildMaterialTexels(material, n);
+        ASSERT_EQ(t.size(), size_t(n) * n * 4);
+        EXPECT_EQ(t, BuildMaterialTexels(material, n));
+        // Across the wrap (last column to first, last row to first) the pattern changes no more
+        // than between neighbours inside it.
+        auto at = [&](int x, int y) { return int(t[(size_t(y) * n + size_t(x)) * 4 + 1]); };
+        double insideX = 0, insideY = 0, wrapX = 0, wrapY = 0;
+        for (int k = 0; k < n; ++k) {
+            for (int j = 1; j < n; ++j) {
+                insideX += std::abs(at(j, k) - at(j - 1, k));
+                insideY += std::abs(at(k, j) - at(k, j - 1));
+            }
+            wrapX += std::abs(at(0, k) - at(n - 1, k));
+            wrapY += std::abs(at(k, 0) - at(k, n - 1));
+        }
+        insideX /= double(n - 1);
+        insideY /= double(n - 1);
+        EXPECT_LE(wrapX, insideX * 3 + n * 2) << "no seam where the texture repeats sideways";
+        EXPECT_LE(wrapY, insideY * 3 + n * 2) << "nor upwards";
+    }
+    const std::vector<uint8_t> plain = BuildMaterialTexels(Material::Plain, 16);
+    EXPECT_TRUE(std::all_of(plain.begin(), plain.end(), [](uint8_t b) { return b == 255; }));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace {
 
 struct Rgb {
     int r, g, b;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
 int Diff(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
@@ -240,8 +241,10 @@ TEST_P(RenderTest, HighQualityAntialiasesEdgesAndUsesMoreLights) {
     lights.ambient = {0, 0, 0};
     lights.clearColor = {0, 0, 0};  // fog towards black adds nothing
     lights.camera.fovY = 90;
-    lights.items.push_back(Box({0, 0, 4}, {20, 20, 0.2f}, {1, 1, 1}));
     const Vec3 spots[] = {{-2, 1.5f, 3.5f}, {2, 1.5f, 3.5f}, {-2, -1.5f, 3.4f}, {2, -1.5f, 3.3f}};
+    // A tile of wall behind each spot: low quality lights lamps at the corners of a mesh that
+    // big boxes split finer, and a tile's middle is such a corner.
+    for (Vec3 s : spots) lights.items.push_back(Box({s.x, s.y, 4}, {2, 2, 0.2f}, {1, 1, 1}));
     for (Vec3 s : spots) lights.lights.push_back({s, {1, 1, 1}, 1.2f, 1});
     auto brightnessAt = [&](const Image& img, Vec3 world) {
         // Project the spot on the wall (z = 3.9) to the image with the frame's camera.
@@ -387,6 +390,167 @@ TEST_P(RenderTest, DrawsIntoTheBoundFramebufferWhenGivenNoTarget) {
     // A surfaceless context has no usable default framebuffer: a clear failure, not a crash.
     EXPECT_FALSE(renderer_->Render(f, w, h, nullptr, &error));
     EXPECT_NE(error.find("framebuffer"), std::string::npos) << error;
+}
+
+// Whether every 2 x 2 block starting at even coordinates holds one colour.
+bool InBlocksOfTwo(const Image& img) {
+    for (int y = 0; y + 1 < img.height; y += 2)
+        for (int x = 0; x + 1 < img.width; x += 2)
+            if (img.At(x, y) != img.At(x + 1, y) || img.At(x, y) != img.At(x, y + 1) || img.At(x, y) != img.At(x + 1, y + 1))
+                return false;
+    return true;
+}
+
+TEST_P(RenderTest, RenderScaleShadesFewerPixelsAndFillsThePicture) {
+    FrameDesc f = BaseFrame();
+    f.qualityLevel = 0;
+    f.items.push_back({Mat4::TRS({0, 0, 3}, Quat::AxisAngle({0, 0, 1}, 27), {1.5f, 1.5f, 0.1f}), Primitive::Box, {1, 0, 0}});
+    const Image full = Draw(f, 64, 48);
+    f.settings.renderScale = 0.5f;
+    const Image half = Draw(f, 64, 48);
+    ASSERT_EQ(half.rgb.size(), full.rgb.size()) << "the picture keeps the output's size";
+    EXPECT_FALSE(InBlocksOfTwo(full));
+    EXPECT_TRUE(InBlocksOfTwo(half)) << "half the width and height shaded, each pixel shown twice each way";
+    EXPECT_GT(half.Centre().r, 120);
+    EXPECT_LE(Diff(half.At(0, 0), ToRgb8(f.clearColor)), 1);
+    f.settings.renderScale = 0.1f;
+    EXPECT_EQ(Draw(f, 64, 48).rgb, half.rgb) << "below the least scale it holds at 50 %";
+
+    // A multisampled window's framebuffer cannot take the scaling copy; it gets a drawn pass.
+    const int w = 64, h = 48;
+    GLuint fbo[2] = {0, 0}, rb[3] = {0, 0, 0};
+    glGenRenderbuffers(3, rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH_COMPONENT24, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[2]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glGenFramebuffers(2, fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo[1]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[2]);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    f.settings.renderScale = 0.5f;
+    std::string error;
+    EXPECT_TRUE(renderer_->Render(f, w, h, nullptr, &error)) << error;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo[0]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo[1]);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo[1]);
+    Image shown{w, h, {}};
+    std::vector<uint8_t> scratch;
+    ASSERT_TRUE(ReadFramebufferRgb(w, h, shown.rgb, scratch, &error)) << error;
+    EXPECT_GT(shown.Centre().r, 120) << "the same picture, filtered";
+    EXPECT_LE(Diff(shown.At(0, 0), ToRgb8(f.clearColor)), 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(2, fbo);
+    glDeleteRenderbuffers(3, rb);
+}
+
+TEST_P(RenderTest, MaterialsPatternTheSurfaceAndFogStillCoversThem) {
+    FrameDesc f = BaseFrame();
+    f.qualityLevel = 0;
+    f.camera.farClip = 100;
+    f.ambient = {0.6f, 0.6f, 0.6f};
+    f.headlight = {0, 0, 0};
+    DrawItem wall = Box({0, 0, 3}, {6, 6, 0.2f}, {0.9f, 0.9f, 0.9f});
+    f.items = {wall};
+    auto spread = [](const Image& img) {
+        int lo = 255, hi = 0;
+        for (int y = 8; y < img.height - 8; ++y)
+            for (int x = 8; x < img.width - 8; ++x) {
+                lo = std::min(lo, img.At(x, y).g);
+                hi = std::max(hi, img.At(x, y).g);
+            }
+        return hi - lo;
+    };
+    const Image plain = Draw(f, 96, 64);
+    EXPECT_LE(spread(plain), 2) << "a plain wall under even light is one colour";
+    std::vector<std::vector<uint8_t>> seen;
+    for (int m = 1; m < kMaterialCount; ++m) {
+        const auto material = static_cast<Material>(m);
+        SCOPED_TRACE(MaterialName(material));
+        f.items[0].material = material;
+        f.items[0].uvScale = 1;
+        const Image img = Draw(f, 96, 64);
+        EXPECT_GE(spread(img), 8) << "the pattern shows";
+        for (const auto& other : seen) EXPECT_NE(img.rgb, other) << "every material looks its own";
+        seen.push_back(img.rgb);
+        // Tinted: a red wall of the same material is red throughout.
+        f.items[0].color = {0.9f, 0.1f, 0.1f};
+        const Rgb red = Draw(f, 96, 64).Centre();
+        EXPECT_GT(red.r, 2 * red.g + 5) << red.r << " " << red.g;
+        f.items[0].color = wall.color;
+    }
+    // The repeat size scales the pattern: half a metre a repeat fits twice the brick courses.
+    f.items[0].material = Material::Brick;
+    auto edgesDown = [](const Image& img) {
+        int n = 0;
+        for (int y = 1; y < img.height; ++y) n += std::abs(img.At(img.width / 2, y).g - img.At(img.width / 2, y - 1).g) > 8;
+        return n;
+    };
+    f.items[0].uvScale = 2;
+    const int coarse = edgesDown(Draw(f, 192, 128));
+    f.items[0].uvScale = 1;
+    const int fine = edgesDown(Draw(f, 192, 128));
+    EXPECT_GT(fine, coarse + 4) << coarse << " vs " << fine;
+    // Fog covers textured surfaces as it does plain ones: the same wall at the far clip is fog.
+    f.camera.farClip = 3.05f;
+    f.items[0].model = Mat4::TRS({0, 0, 3}, {}, {6, 6, 0.2f});
+    const Image fogged = Draw(f, 96, 64);
+    EXPECT_LE(spread(fogged), 6) << "the pattern has faded into the fog";
+    EXPECT_LE(Diff(fogged.Centre(), ToRgb8(f.clearColor)), 6);
+}
+
+TEST_P(RenderTest, FlashlightLightsACone) {
+    FrameDesc f = BaseFrame();
+    f.qualityLevel = 0;
+    f.ambient = {0, 0, 0};
+    f.headlight = {0, 0, 0};
+    f.clearColor = {0, 0, 0};
+    f.camera.fovY = 90;
+    f.items = {Box({0, 0, 3}, {20, 20, 0.2f}, {1, 1, 1})};
+    f.flashlight.on = true;
+    f.flashlight.direction = {0, 0, 1};
+    f.flashlight.angle = 40;
+    f.flashlight.range = 10;
+    f.flashlight.color = {1, 1, 1};
+    f.flashlight.intensity = 1;
+    const Image on = Draw(f);
+    EXPECT_GT(on.Centre().g, 100) << "bright where it points";
+    EXPECT_LT(on.At(4, on.height / 2).g, 3) << "dark outside the cone (90 degrees of view, 40 of cone)";
+    f.flashlight.direction = Normalize(Vec3{0.5f, 0, 1});
+    const Image turned = Draw(f);
+    EXPECT_GT(turned.At(turned.width * 3 / 4, turned.height / 2).g, 100) << "the cone follows the direction";
+    EXPECT_LT(turned.At(turned.width / 4, turned.height / 2).g, 3);
+    f.flashlight.on = false;
+    EXPECT_LT(Draw(f).Centre().g, 3) << "off, it gives no light";
+}
+
+TEST_P(RenderTest, VignetteDarkensTheCornersAndBrightnessIsAGain) {
+    FrameDesc f = BaseFrame();
+    f.qualityLevel = 0;
+    f.ambient = {0.5f, 0.5f, 0.5f};
+    f.headlight = {0, 0, 0};
+    f.camera.farClip = 100;
+    f.items = {Box({0, 0, 3}, {20, 20, 0.2f}, {0.8f, 0.8f, 0.8f})};
+    const Image flat = Draw(f);
+    f.vignette = 0.6f;
+    for (int q : {0, 1}) {
+        SCOPED_TRACE(q);
+        f.qualityLevel = q;
+        const Image v = Draw(f);
+        EXPECT_LE(Diff(v.Centre(), flat.Centre()), 1) << "the middle stays as it was";
+        EXPECT_LT(v.At(0, 0).g + 30, flat.At(0, 0).g) << "the corners darken";
+    }
+    f.vignette = 0;
+    f.qualityLevel = 0;
+    f.settings.brightness = 1.5f;
+    const Image bright = Draw(f);
+    EXPECT_NEAR(bright.Centre().g, std::min(255, int(flat.Centre().g * 1.5f)), 2);
 }
 
 TEST_P(RenderTest, RejectsBadSizesAndCameras) {

@@ -19,6 +19,7 @@
 #include "platform/render/debug_draw.h"
 #include "platform/render/render_system.h"
 #include "platform/render/scene_render.h"
+#include "platform/physics/physics.h"
 
 namespace hh {
 namespace {
@@ -57,6 +58,7 @@ protected:
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         RegisterCoreKinds(Registry::Global());
         RegisterRenderKinds(Registry::Global());
+        RegisterPhysicsKinds(Registry::Global());  // the cellar's key has a collider
         runtime_ = std::make_unique<Runtime>();
         std::vector<std::string> errors;
         ASSERT_TRUE(runtime_->LoadSceneList(HH_SOURCE_DIR "/tests/scenes/render/scenes.json", &errors));
@@ -214,7 +216,7 @@ TEST_P(SceneRenderTest, CellarLooksReachTheFrame) {
     ASSERT_TRUE(runtime_->LoadSceneNow(kCellar));
     Shoot();
     const render::FrameDesc& f = system_->lastFrame();
-    ASSERT_EQ(f.items.size(), 2u);
+    ASSERT_EQ(f.items.size(), 4u);
     EXPECT_EQ(f.items[0].material, render::Material::Brick);
     EXPECT_FLOAT_EQ(f.items[0].uvScale, 0.5f);
     EXPECT_EQ(f.items[1].material, render::Material::Floorboards);
@@ -278,6 +280,32 @@ TEST_P(SceneRenderTest, FlickeringLightsWaverAndSwingSteadyOnesStay) {
     EXPECT_GT(maxX - minX, 0.3f) << "the swing carries the light to both sides";
     EXPECT_LE(maxX - minX, 0.6f + 1e-4f);
     EXPECT_EQ(minSteady, maxSteady) << "a light without flicker is steady";
+}
+
+TEST_P(SceneRenderTest, TheTaggedObjectAheadGlints) {
+    runtime_->AddSystem(std::make_unique<PhysicsSystem>());
+    ASSERT_TRUE(runtime_->LoadSceneNow(kCellar));
+    Frame();
+    auto glints = [&] {
+        Shoot();
+        std::vector<bool> g;
+        for (const auto& item : system_->lastFrame().items) g.push_back(item.highlight);
+        return g;
+    };
+    EXPECT_EQ(glints(), (std::vector<bool>{false, false, false, false})) << "the key is off to the right";
+    GameObject* eye = Find("Camera");
+    eye->SetLocalEulerAngles({0, 21.8f, 0});  // straight at the key, 1.6 m away
+    Frame();
+    EXPECT_EQ(glints(), (std::vector<bool>{false, false, true, true})) << "the key and what hangs under it";
+    const Rgb lit = Shoot().Centre();
+    Find("Key")->tag = "";
+    const Rgb plain = Shoot().Centre();
+    EXPECT_GT(lit.r, plain.r) << "the glint shows";
+    Find("Key")->tag = "Key";
+    Find("Key")->SetLocalPosition({2, 1, 5});  // beyond the reach along the same line
+    eye->SetLocalEulerAngles({0, 21.8f, 0});
+    Frame();
+    EXPECT_EQ(glints(), (std::vector<bool>{false, false, false, false})) << "out of reach";
 }
 
 TEST_P(SceneRenderTest, PictureSettingsStayInBounds) {
