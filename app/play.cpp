@@ -1,8 +1,8 @@
 #include "app/play.h"
 
 #include <SDL.h>
-#if !defined(__EMSCRIPTEN__)
-#include <png.h>  // the window's icon; a page has its own
+#if HH_WINDOW_ICON
+#include <png.h>
 #endif
 
 #include "platform/render/gl.h"
@@ -186,7 +186,7 @@ bool PressPosition(const SDL_Event& e, int windowW, int windowH, float* x, float
 
 // The icon that window lists and task bars show; without it the game plays on with their default.
 void SetWindowIcon(SDL_Window* window, const std::string& path) {
-#if defined(__EMSCRIPTEN__)
+#if !HH_WINDOW_ICON
     (void)window;
     (void)path;
 #else

@@ -40,14 +40,27 @@ bool ParseJson(const std::string& text, const std::string& label, json* out, std
         errors->push_back(label + ": not valid JSON: " + tooDeep);
         return false;
     }
-    // The tree keeps only the last of two equal keys, so which one was meant would be lost.
-    std::vector<std::string> repeats = RepeatedJsonKeys(text);
-    if (!repeats.empty()) {
-        for (const std::string& r : repeats) errors->push_back(label + ": " + r);
-        return false;
-    }
+    // The tree keeps only the last of two equal keys, so which one was meant would be lost:
+    // catch the repeat while parsing.
+    JsonRepeatTracker repeats;
+    auto follow = [&repeats](int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+            case json::parse_event_t::object_start: repeats.ObjectStart(); break;
+            case json::parse_event_t::array_start: repeats.ArrayStart(); break;
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end: repeats.End(); break;
+            case json::parse_event_t::key: repeats.Key(parsed.get_ref<const std::string&>()); break;
+            case json::parse_event_t::value: repeats.Value(); break;
+        }
+        return true;
+    };
     try {
-        *out = json::parse(text);
+        *out = json::parse(text, follow);
+        if (!repeats.repeats.empty()) {
+            for (const std::string& r : repeats.repeats) errors->push_back(label + ": " + r);
+            *out = json();
+            return false;
+        }
         return true;
     } catch (const json::parse_error& e) {
         std::string msg = e.what();

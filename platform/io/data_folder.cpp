@@ -22,9 +22,17 @@ bool IsScreenshotName(std::string_view name) {
     return IsTempName(name, "screen_*");
 }
 
+// Every file the game writes at the top of its data folder (MatchGlob patterns), and the names
+// whose temporary files (TempNameFor) it may leave there. A new file the game writes goes here.
+constexpr std::string_view kOwnFiles[] = {"prefs.txt", "prefs.txt.damaged-*", "house.log", "house-previous.log"};
+constexpr std::string_view kOwnTempBases[] = {"prefs.txt"};
+
 bool IsOwnTopLevelFile(std::string_view name) {
-    return name == "prefs.txt" || MatchGlob("prefs.txt.damaged-*", name) || IsTempName(name, "prefs.txt") ||
-           name == "house.log" || name == "house-previous.log";
+    for (std::string_view pattern : kOwnFiles)
+        if (MatchGlob(pattern, name)) return true;
+    for (std::string_view base : kOwnTempBases)
+        if (IsTempName(name, base)) return true;
+    return false;
 }
 
 // The entries of `folder` (no "." or ".."), or false with *why.

@@ -23,11 +23,12 @@ std::string LineAndColumn(std::string_view text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// Follows the parse (nlohmann's SAX parser keeps its own stack, it does not recurse) and notes
-// every repeated key with the path of its object.
+std::string Quoted(const std::string& s) { return Json(s).dump(-1, ' ', true, Json::error_handler_t::replace); }
+
+// Follows the parse (nlohmann's SAX parser keeps its own stack, it does not recurse).
 class RepeatFinder : public nlohmann::json_sax<Json> {
 public:
-    std::vector<std::string> repeats;
+    JsonRepeatTracker tracker;
 
     bool null() override { return Value(); }
     bool boolean(bool) override { return Value(); }
@@ -37,64 +38,35 @@ public:
     bool string(string_t&) override { return Value(); }
     bool binary(binary_t&) override { return Value(); }
     bool start_object(std::size_t) override {
-        Open(true);
+        tracker.ObjectStart();
         return true;
     }
     bool key(string_t& k) override {
-        Frame& f = stack_.back();
-        if (!f.keys.insert(k).second) repeats.push_back(Path() + ": key " + Quoted(k) + " appears more than once");
-        f.lastKey.clear();  // a path stays one printable line whatever the file's keys hold
-        for (char ch : k) f.lastKey += (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ? '?' : ch;
+        tracker.Key(k);
         return true;
     }
-    bool end_object() override { return Close(); }
+    bool end_object() override {
+        tracker.End();
+        return true;
+    }
     bool start_array(std::size_t) override {
-        Open(false);
+        tracker.ArrayStart();
         return true;
     }
-    bool end_array() override { return Close(); }
+    bool end_array() override {
+        tracker.End();
+        return true;
+    }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        repeats.clear();  // not JSON: the parser's own message says why
+        tracker.repeats.clear();  // not JSON: the parser's own message says why
         return false;
     }
 
 private:
-    struct Frame {
-        bool isObject;
-        std::set<std::string> keys;
-        std::string lastKey;  // objects: the key whose value comes next
-        long index = -1;      // arrays: the element being read
-    };
-
-    static std::string Quoted(const std::string& s) { return Json(s).dump(-1, ' ', true, Json::error_handler_t::replace); }
-
-    // The path of the innermost open object, as "objects[2].components[0]".
-    std::string Path() const {
-        std::string path;
-        for (size_t i = 0; i + 1 < stack_.size(); ++i) {
-            const Frame& f = stack_[i];
-            if (f.isObject) path += (path.empty() ? "" : ".") + f.lastKey;
-            else path += "[" + std::to_string(f.index) + "]";
-        }
-        return path.empty() ? "(top level)" : path;
-    }
-    void Element() {
-        if (!stack_.empty() && !stack_.back().isObject) ++stack_.back().index;
-    }
     bool Value() {
-        Element();
+        tracker.Value();
         return true;
     }
-    void Open(bool isObject) {
-        Element();
-        stack_.push_back(Frame{isObject, {}, {}, -1});
-    }
-    bool Close() {
-        if (!stack_.empty()) stack_.pop_back();
-        return true;
-    }
-
-    std::vector<Frame> stack_;
 };
 
 }  // namespace
@@ -132,7 +104,25 @@ std::vector<std::string> RepeatedJsonKeys(std::string_view text) {
     } catch (const Json::exception&) {
         return {};  // the parser reports it
     }
-    return std::move(finder.repeats);
+    return std::move(finder.tracker.repeats);
+}
+
+void JsonRepeatTracker::Key(const std::string& key) {
+    if (stack_.empty()) return;
+    Frame& f = stack_.back();
+    if (!f.keys.insert(key).second) repeats.push_back(Path() + ": key " + Quoted(key) + " appears more than once");
+    f.lastKey.clear();  // a path stays one printable line whatever the file's keys hold
+    for (char ch : key) f.lastKey += (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ? '?' : ch;
+}
+
+std::string JsonRepeatTracker::Path() const {
+    std::string path;
+    for (size_t i = 0; i + 1 < stack_.size(); ++i) {
+        const Frame& f = stack_[i];
+        if (f.isObject) path += (path.empty() ? "" : ".") + f.lastKey;
+        else path += "[" + std::to_string(f.index) + "]";
+    }
+    return path.empty() ? "(top level)" : path;
 }
 
 }  // namespace hh

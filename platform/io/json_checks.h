@@ -6,6 +6,7 @@
 //   for (const std::string& repeat : hh::RepeatedJsonKeys(text)) Fail(file + ": " + repeat);
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,39 @@ bool JsonDepthWithin(std::string_view text, int maxDepth, std::string* error);
 // are the same key. Call on depth-checked text; text that is not valid JSON gives no lines (the
 // parser reports it).
 std::vector<std::string> RepeatedJsonKeys(std::string_view text);
+
+// The same check fed from a parse already under way (a DOM parser's callback), so that the text
+// is read once: forward each event in order; `repeats` gathers the lines RepeatedJsonKeys gives.
+class JsonRepeatTracker {
+public:
+    void ObjectStart() { Open(true); }
+    void ArrayStart() { Open(false); }
+    void End() {
+        if (!stack_.empty()) stack_.pop_back();
+    }
+    void Key(const std::string& key);
+    void Value() { Element(); }  // a scalar
+
+    std::vector<std::string> repeats;
+
+private:
+    struct Frame {
+        bool isObject = false;
+        std::set<std::string> keys;
+        std::string lastKey;  // objects: the key whose value comes next, printable
+        long index = -1;      // arrays: the element being read
+    };
+    void Element() {
+        if (!stack_.empty() && !stack_.back().isObject) ++stack_.back().index;
+    }
+    void Open(bool isObject) {
+        Element();
+        stack_.push_back(Frame{isObject, {}, {}, -1});
+    }
+    // The path of the innermost open object, as "objects[2].components[0]".
+    std::string Path() const;
+
+    std::vector<Frame> stack_;
+};
 
 }  // namespace hh

@@ -352,8 +352,8 @@ RenderSettings Clamped(RenderSettings s) {
 
 QualityLevel QualityFor(int level) {
     static constexpr QualityLevel kLevels[kQualityLevelCount] = {
-        {"Low", 0, 2, false, false},
-        {"High", 0, 4, true, false},
+        {"Low", 0, 2, false, false, false},
+        {"High", 0, 4, true, false, true},
     };
     return kLevels[std::clamp(level, 0, kQualityLevelCount - 1)];
 }
@@ -572,6 +572,7 @@ struct Renderer::Impl {
     // One 2D texture per Material (not an array: the software rasteriser samples plain 2D
     // textures of 8-bit RGBA on a fast path that arrays miss, at a third of the cost).
     std::array<GLuint, kMaterialCount> materials{};
+    std::array<GLuint, 2> samplers{};                   // materials' filtering: nearest, filtered
     // The scene's own colour texture and depth, used when a last pass follows.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
@@ -593,6 +594,7 @@ struct Renderer::Impl {
         for (PostProgram& p : post) glDeleteProgram(p.program);
         glDeleteProgram(lineProgram);
         glDeleteTextures(kMaterialCount, materials.data());
+        glDeleteSamplers(2, samplers.data());
         ReleaseScene();
     }
 
@@ -773,11 +775,20 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
         glBindTexture(GL_TEXTURE_2D, im.materials[size_t(m)]);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kMaterialTextureSize, kMaterialTextureSize, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, MaterialTexels().data() + layerBytes * size_t(m));
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    // How the materials are filtered is the quality level's choice (a sampler each): mipmaps
+    // always, so distant patterns do not shimmer; within a mip level, nearest texels at low
+    // quality (on the software rasteriser filtering costs about a fifth of the frame) and
+    // filtered ones at high quality. The nearest mip level either way: blending two levels costs
+    // as much again and looks the same in these dim rooms.
+    glGenSamplers(2, im.samplers.data());
+    for (int q = 0; q < 2; ++q) {
+        const GLuint sm = im.samplers[size_t(q)];
+        glSamplerParameteri(sm, GL_TEXTURE_MIN_FILTER, q ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
+        glSamplerParameteri(sm, GL_TEXTURE_MAG_FILTER, q ? GL_LINEAR : GL_NEAREST);
+        glSamplerParameteri(sm, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(sm, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTex));
 
@@ -917,6 +928,7 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
     GLint previousTex = 0;
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTex);
+    glBindSampler(0, im.samplers[quality.filterTextures ? 1 : 0]);
     int boundMaterial = -1;
 
     const float gain = settings.brightness;
@@ -971,6 +983,7 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         glDrawElements(GL_TRIANGLES, im.meshes[mesh].indexCount, GL_UNSIGNED_SHORT, nullptr);
     }
     glFrontFace(GL_CCW);
+    glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTex));
 
     GLint outputSamples = 0;

@@ -126,6 +126,7 @@ struct QualityLevel {
     int maxPointLights;   // per frame, not counting the headlight and the flashlight
     bool smoothEdges;     // a last pass softens polygon edges (far cheaper than multisampling)
     bool pixelLights;     // point lights worked out per pixel; else per vertex, on finer meshes
+    bool filterTextures;  // materials filtered between texels; else the nearest texel
 };
 inline constexpr int kQualityLevelCount = 2;
 inline constexpr int kMaxPointLights = 8;   // the most any level uses

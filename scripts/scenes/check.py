@@ -129,6 +129,7 @@ class Box:
         self.visible = visible
         self.trigger = trigger
         self.comps = comps
+        self.furniture = False
         corners = [apply(m, (x, y, z)) for x in (-.5, .5) for y in (-.5, .5) for z in (-.5, .5)]
         self.lo = tuple(min(c[i] for c in corners) for i in range(3))
         self.hi = tuple(max(c[i] for c in corners) for i in range(3))
@@ -189,6 +190,7 @@ class World:
         self.objects = {}
         self._solids = None
         self.moving_roots = set()
+        self.duplicates = []
         self.moving = set()   # objects that open, move or go away during play
         for o in data.get("objects", []):
             self._walk(o, "", ident(), True)
@@ -208,6 +210,8 @@ class World:
 
     def _walk(self, o, prefix, parent, active):
         path = prefix + o["name"]
+        if path in self.objects:
+            self.duplicates.append(path)
         m = mul(parent, trs(o.get("position", (0, 0, 0)), o.get("rotation"), o.get("scale")))
         self.objects[path] = (o, m)
         if any(c["type"] == "Animation" for c in o.get("components", [])):
@@ -227,8 +231,12 @@ class World:
                 centre = c.get("center", (0, 0, 0))
                 cm = mul(m, [[size[0], 0, 0, centre[0]], [0, size[1], 0, centre[1]], [0, 0, size[2], centre[2]]])
                 trig = bool(c.get("isTrigger"))
-                self.boxes.append(Box(path, cm, not trig, False, trigger=trig,
-                                      comps=tuple(x for x in o.get("components", []))))
+                box = Box(path, cm, not trig, False, trigger=trig, comps=tuple(x for x in o.get("components", [])))
+                # The kit's furniture: a collider placed around a piece (with a centre), on an
+                # object that shows nothing itself and is nobody's target.
+                box.furniture = (not trig and "center" in c and not o.get("tag")
+                                 and not any(x["type"] == "MeshRenderer" for x in o.get("components", [])))
+                self.boxes.append(box)
         for ch in o.get("children", []):
             self._walk(ch, path + "/", m, active and o.get("active", True))
 
@@ -418,10 +426,12 @@ def _floor_under(world, x, z, top):
     return best
 
 
-def _clear(world, x, y, z):
+def _clear(world, x, y, z, ignore_moving=False):
     """A standing capsule (feet at y) free of solids (against each solid's bounds: a turned box
     counts as its whole bounding box, which errs towards "blocked")."""
     for b in world.solids():
+        if ignore_moving and b.path in world.moving:
+            continue
         if b.hi[1] <= y + 0.05 or b.lo[1] >= y + HEIGHT:
             continue
         dx = max(b.lo[0] - x, 0, x - b.hi[0])
@@ -563,6 +573,10 @@ def check_scene(sc_json, name):
     for a, b, n, d in coplanar_faces(world):
         out.append("%s: coplanar faces of %s and %s (normal %s, plane %.3f)" % (
             name, a, b, tuple(round(x, 3) for x in n), d))
+    for p in world.duplicates:
+        out.append("%s: two objects have the path %s" % (name, p))
+    for b, v, kinds in furniture_in_volumes(world):
+        out.append("%s: furniture %s stands in the volume of %s (%s)" % (name, b, v, ", ".join(kinds)))
     for path, kind, tp, spot in coverage_problems(world):
         out.append("%s: %s (%s): %s seen from %.2f m at x %.2f z %.2f, outside the volume" % (
             name, path, kind, tp, spot[2], spot[0], spot[1]))
@@ -572,10 +586,56 @@ def check_scene(sc_json, name):
     return out
 
 
+# Look-at kinds whose test ignores any collider but the player's: furniture may stand in their volumes.
+IGNORE_OTHERS = {
+    "AtticStick", "BoltCutter", "Ducttape", "Screwdriver", "TakeBody", "TakeFetus", "TakeKey", "TakePaint",
+    "TakePump", "TakeShovel", "WheelPick", "DoorLock", "LockBasement", "LockBedroom", "LockOffice",
+    "StrangeDoorLocked", "TakeAxe", "Crates", "Vent", "Fuses", "Lamps", "PutLamp", "Bury", "Cracked", "Stairs",
+    "DuctTapeApply", "StrangeDoor", "TeleportDoor", "TeleportDoorSunflower", "Painting", "DrawerAnim2",
+    "DrawerAnim4", "DrawerAnim5", "DrawerAnim8", "DrawerAnim10", "Levers", "Levers9", "Bath", "Chain",
+    "WheelInteract",
+    # The keep-on-miss doors notice other bodies only, and furniture does not move.
+    "Door", "Book", "Microwave", "OpenBook"}
+# Platform kinds on a volume's holder that say nothing about what it notices.
+PLATFORM = {"BoxCollider", "SphereCollider", "CapsuleCollider", "AudioSource", "Animation", "MeshRenderer"}
+
+
+def furniture_in_volumes(world):
+    """Furniture colliders (the kit's "Solid" boxes) inside a volume that notices other colliders
+    (a door's keep-on-miss test, a zone that fires on whatever enters)."""
+    out = []
+    solids = [b for b in world.solids() if b.furniture]
+    for v in world.boxes:
+        if not v.trigger:
+            continue
+        kinds = {c["type"] for c in v.comps} - PLATFORM
+        if not kinds or kinds <= IGNORE_OTHERS:
+            continue
+        for b in solids:
+            if all(b.lo[i] < v.hi[i] - 1e-3 and b.hi[i] > v.lo[i] + 1e-3 for i in range(3)):
+                out.append((b.path, v.path, sorted(kinds)))
+    return out
+
+
+def teleport_problems(world, steps):
+    """Walkthrough spots (teleport X Y Z: the capsule's centre) inside furniture or walls; what
+    opens or moves during play counts as out of the way."""
+    out = []
+    for line in steps:
+        w = line.split()
+        if len(w) == 4 and w[0] == "teleport":
+            x, y, z = (float(v) for v in w[1:])
+            if not _clear(world, x, y - HEIGHT / 2, z, ignore_moving=True):
+                out.append(line)
+    return out
+
+
 def check_all(scenes):
     problems = []
     for s in scenes:
         problems += check_scene(s.json(), s.file)
+        for line in teleport_problems(World(s.json()), s.steps):
+            problems.append("%s: the walkthrough's \"%s\" stands inside something solid" % (s.file, line))
     return problems
 
 

@@ -88,19 +88,26 @@ WHITE = (0.85, 0.85, 0.82)
 GLOW = (0.95, 0.85, 0.55)
 
 
-def mesh(o, prim="box", color=WALL, emissive=False):
+def mesh(o, prim="box", color=WALL, emissive=False, mat=None, uv=None):
+    """The object's look: a unit primitive in `color`, with a material's pattern (`mat`, one of the
+    renderer's names) repeating every `uv` metres."""
     if "MeshRenderer" not in OPTIONAL_OFF:
         m = {"type": "MeshRenderer", "primitive": prim, "color": r3(color)}
         if emissive:
             m["emissive"] = True
+        if mat:
+            m["material"] = mat
+            if uv:
+                m["uvScale"] = uv
         o.comps.insert(0, m)
     return o
 
 
-def block(parent, name, center, size, color=WALL, solid=True, tag=None, prim="box", active=True, rot=None):
+def block(parent, name, center, size, color=WALL, solid=True, tag=None, prim="box", active=True, rot=None,
+          mat=None, uv=None, emissive=False):
     """A scaled primitive; solid ones carry a unit collider that scales with them."""
     o = parent.add(O(name, pos=center, scale=size, tag=tag, active=active, rot=rot))
-    mesh(o, prim, color)
+    mesh(o, prim, color, emissive=emissive, mat=mat, uv=uv)
     if solid:
         if prim == "sphere":
             o.c("SphereCollider", radius=0.5)
@@ -148,10 +155,14 @@ def key(t, pos=None, rot=None, scale=None):
 
 # --- Walls and rooms ---
 
+# Metres a material's pattern takes to repeat.
+MAT_UV = {"wallpaper": 0.8, "plaster": 2.0, "wood": 0.6, "floorboards": 1.2, "tiles": 0.6, "stone": 1.2,
+          "grass": 2.0, "metal": 1.0, "fabric": 0.5, "brick": 1.0}
+
 T = 0.2  # wall thickness
 
 
-def wall_x(parent, name, x0, x1, z, y, h, gaps=(), color=WALL):
+def wall_x(parent, name, x0, x1, z, y, h, gaps=(), color=WALL, mat=None, uv=None):
     """A wall along X at z, from x0 to x1, with door gaps (centre x, width, height)."""
     xs = [x0]
     for (gx, gw, gh) in sorted(gaps):
@@ -160,13 +171,13 @@ def wall_x(parent, name, x0, x1, z, y, h, gaps=(), color=WALL):
     for i in range(0, len(xs), 2):
         a, b = xs[i], xs[i + 1]
         if b - a > 0.01:
-            block(parent, "%s%d" % (name, i // 2), ((a + b) / 2, y + h / 2, z), (b - a, h, T), color)
+            block(parent, "%s%d" % (name, i // 2), ((a + b) / 2, y + h / 2, z), (b - a, h, T), color, mat=mat, uv=uv)
     for j, (gx, gw, gh) in enumerate(sorted(gaps)):
         if h - gh > 0.01:
-            block(parent, "%sTop%d" % (name, j), (gx, y + gh + (h - gh) / 2, z), (gw, h - gh, T), color)
+            block(parent, "%sTop%d" % (name, j), (gx, y + gh + (h - gh) / 2, z), (gw, h - gh, T), color, mat=mat, uv=uv)
 
 
-def wall_z(parent, name, z0, z1, x, y, h, gaps=(), color=WALL):
+def wall_z(parent, name, z0, z1, x, y, h, gaps=(), color=WALL, mat=None, uv=None):
     """A wall along Z at x, from z0 to z1, with door gaps (centre z, width, height)."""
     zs = [z0]
     for (gz, gw, gh) in sorted(gaps):
@@ -175,14 +186,19 @@ def wall_z(parent, name, z0, z1, x, y, h, gaps=(), color=WALL):
     for i in range(0, len(zs), 2):
         a, b = zs[i], zs[i + 1]
         if b - a > 0.01:
-            block(parent, "%s%d" % (name, i // 2), (x, y + h / 2, (a + b) / 2), (T, h, b - a), color)
+            block(parent, "%s%d" % (name, i // 2), (x, y + h / 2, (a + b) / 2), (T, h, b - a), color, mat=mat, uv=uv)
     for j, (gz, gw, gh) in enumerate(sorted(gaps)):
         if h - gh > 0.01:
-            block(parent, "%sTop%d" % (name, j), (x, y + gh + (h - gh) / 2, gz), (T, h - gh, gw), color)
+            block(parent, "%sTop%d" % (name, j), (x, y + gh + (h - gh) / 2, gz), (T, h - gh, gw), color, mat=mat, uv=uv)
+
+
+# What each surface of a room is made of, by the room's wall colour: (wall, floor, ceiling).
+ROOM_MATS = ("wallpaper", "floorboards", "plaster")
 
 
 def room(parent, name, x0, z0, x1, z1, y=0.0, h=3.0, walls="nsew", gaps=None, wall=WALL, floor=FLOOR,
-         ceiling=True, lamp=True, lamp_color=GLOW, lamp_range=None):
+         ceiling=True, lamp=True, lamp_color=GLOW, lamp_range=None, mats=ROOM_MATS, lamp_intensity=0.8,
+         flicker=0.0):
     """A box room: floor, ceiling, the named walls (n = z1, s = z0, e = x1, w = x0) with door gaps
     given per side as (centre along the wall, width, height), and one dim lamp under the ceiling."""
     gaps = gaps or {}
@@ -193,24 +209,29 @@ def room(parent, name, x0, z0, x1, z1, y=0.0, h=3.0, walls="nsew", gaps=None, wa
     fx1 = x1 + T / 2 if "e" in walls else x1 - T / 2
     fz0 = z0 - T / 2 if "s" in walls else z0 + T / 2
     fz1 = z1 + T / 2 if "n" in walls else z1 - T / 2
-    block(g, "Floor", ((fx0 + fx1) / 2, y - 0.1, (fz0 + fz1) / 2), (fx1 - fx0, 0.2, fz1 - fz0), floor)
+    wm, fm, cm = mats
+    block(g, "Floor", ((fx0 + fx1) / 2, y - 0.1, (fz0 + fz1) / 2), (fx1 - fx0, 0.2, fz1 - fz0), floor, mat=fm,
+          uv=MAT_UV.get(fm))
     if ceiling:
-        block(g, "Ceiling", ((fx0 + fx1) / 2, y + h + 0.1, (fz0 + fz1) / 2), (fx1 - fx0, 0.2, fz1 - fz0), CEIL)
+        block(g, "Ceiling", ((fx0 + fx1) / 2, y + h + 0.1, (fz0 + fz1) / 2), (fx1 - fx0, 0.2, fz1 - fz0), CEIL,
+              mat=cm, uv=MAT_UV.get(cm))
     # The walls along X fill the corners where this room has its own side walls; where it has none,
     # they end on the neighbour's wall, flat against it, not through it.
     xa = x0 - T / 2 if "w" in walls else x0 + T / 2
     xb = x1 + T / 2 if "e" in walls else x1 - T / 2
     if "n" in walls:
-        wall_x(g, "WallN", xa, xb, z1, y, h, gaps.get("n", ()), wall)
+        wall_x(g, "WallN", xa, xb, z1, y, h, gaps.get("n", ()), wall, wm, MAT_UV.get(wm))
     if "s" in walls:
-        wall_x(g, "WallS", xa, xb, z0, y, h, gaps.get("s", ()), wall)
+        wall_x(g, "WallS", xa, xb, z0, y, h, gaps.get("s", ()), wall, wm, MAT_UV.get(wm))
     if "e" in walls:
-        wall_z(g, "WallE", z0 + T / 2, z1 - T / 2, x1, y, h, gaps.get("e", ()), wall)
+        wall_z(g, "WallE", z0 + T / 2, z1 - T / 2, x1, y, h, gaps.get("e", ()), wall, wm, MAT_UV.get(wm))
     if "w" in walls:
-        wall_z(g, "WallW", z0 + T / 2, z1 - T / 2, x0, y, h, gaps.get("w", ()), wall)
+        wall_z(g, "WallW", z0 + T / 2, z1 - T / 2, x0, y, h, gaps.get("w", ()), wall, wm, MAT_UV.get(wm))
     if lamp:
         rng = lamp_range or max(6.0, 0.9 * max(x1 - x0, z1 - z0))
-        light(g, "Lamp", ((x0 + x1) / 2, y + h - 0.4, (z0 + z1) / 2), lamp_color, rng, 0.8)
+        lo = light(g, "Lamp", ((x0 + x1) / 2, y + h - 0.4, (z0 + z1) / 2), lamp_color, rng, lamp_intensity)
+        if lo is not None and flicker:
+            lo.comps[-1]["flicker"] = flicker
     return g
 
 
@@ -504,7 +525,8 @@ def cabinet(sc, hud, parent, name, pos, yaw, n, label="Drawer", key_drawer=None,
                                                   DRAWER_HANDLERS[k - 1])
         fields["Drawer" + suffix(k)] = d.ref("Animation")
         if k == key_drawer:
-            keyo = block(d, "Key", (0, -dh / 2 + 0.07, 0.3), (0.16, 0.04, 0.08), BRASS, tag="Key")
+            from props import key_item  # the kit builds on this module
+            keyo = key_item(d, "Key", (0, -dh / 2 + 0.05, 0.3), yaw=15)
             fields["Key"] = keyo.path
     if key_drawer:
         fields["KeyCanvas"] = hud.prompt(name + "Key", "Take the key", cab.path, kind, key_handler, slot=1)

@@ -6,6 +6,7 @@ Walkthrough lines starting with "@shot" mark where the whole-game run takes its 
 """
 import math
 
+import props as P
 from house import (T, O, Scene, Hud, block, group, light, trigger, room, wall_x, wall_z, door_leaf, door, pickup,
                    cabinet, sound, wav, clip, key, mesh, gameplay, caught_screen, title_card, panel_button, panel_text,
                    backdrop, r3, suffix,
@@ -125,14 +126,25 @@ def level1():
     bed = room(w, "Bedroom", 0, 0, 6, 5, gaps={"e": [(2.5, 1.2, 2.2)]}, lamp=False)
     # The lamps on the blown fuse's circuit: they die when the message says so.
     mains = group(w, "Mains")
-    light(mains, "BedroomLamp", (3, 2.6, 2.5), GLOW, 6.5, 0.8)
-    light(mains, "HallLamp", (11, 2.6, 2.5), GLOW, 9, 0.8)
-    block(bed, "Bed", (1.2, 0.3, 3.6), (1.6, 0.6, 2.2), CLOTH)
-    block(bed, "Pillow", (1.2, 0.7, 4.4), (1.2, 0.2, 0.4), WHITE, solid=False)
-    block(bed, "Nightstand", (2.5, 0.3, 4.6), (0.5, 0.6, 0.5), WOOD)
+    for nm, x, rng in (("BedroomLamp", 3, 6.5), ("HallLamp", 11, 9)):
+        # The shade stays on its cord; the bulb and its light are on the circuit.
+        P.part(w, nm + "Shade", (x, 2.72, 2.5), (0.34, 0.08, 0.34), (0.25, 0.22, 0.18), "metal", 0.5, prim="cylinder")
+        P.part(w, nm + "Cord", (x, 2.88, 2.5), (0.01, 0.12, 0.01), (0.1, 0.1, 0.1), prim="cylinder")
+        P.part(mains, nm + "Bulb", (x, 2.6, 2.5), (0.1, 0.1, 0.1), GLOW, prim="sphere", emissive=True)
+        light(mains, nm, (x, 2.5, 2.5), GLOW, rng, 0.8)
+    P.bed(bed, "Bed", (1.2, 0, 3.55), blanket=(0.35, 0.3, 0.45))
+    P.table(bed, "Nightstand", (2.45, 0, 4.55), size=(0.5, 0.6, 0.45), color=DARKWOOD)
+    P.candle(bed, "Candle", (2.45, 0.6, 4.55))
+    P.wardrobe(bed, "Wardrobe", (0.4, 0, 0.95), yaw=-90)
+    P.window(bed, "Window", (3.0, 1.6, 0.1), yaw=180)
+    P.rug(bed, "Rug", (3.3, 0, 2.3), (2.2, 1.5), (0.35, 0.12, 0.12))
+    P.picture(bed, "Portrait", (1.2, 1.75, 4.9), size=(0.6, 0.75), color=(0.3, 0.25, 0.22))
+    P.chair(bed, "Chair", (5.1, 0, 0.7), yaw=200)
     icon_key = hud.icon("BedroomKey", "Bedroom key")
     cabinet(sc, hud, bed, "KeyCabinet", (4.5, 0, 4.39), 0, 5, key_drawer=3, key_icon=icon_key)
-    door(sc, hud, bed, "LockBedroom", "Door", (6, 0, 1.9), -90, (5.2, 1.1, 2.5), (1.8, 2.2, 2.2),
+    # It swings out into the hall, flat along the hall's south side: inwards it could box a player
+    # in against the wardrobe corner.
+    door(sc, hud, bed, "LockBedroom", "Door", (6, 0, 1.9), -90, (5.2, 1.1, 2.5), (1.8, 2.2, 2.2), swing=90,
          Controller=hud.hint("BedroomLocked", "Locked. The key must be in this room somewhere."),
          Image=icon_key, Locked=wav("locked"))
 
@@ -140,7 +152,8 @@ def level1():
     # never opens, the table with the office key.
     hall = room(w, "Hall", 6, 1.5, 16, 3.5, walls="ns", wall=WALL2, lamp=False,
                 gaps={"n": [(9, 1.0, 2.2)], "s": [(12, 1.2, 2.2)]})
-    alert = trigger(hall, "FuseAlert", (7.3, 1.1, 2.5), (1.2, 2.2, 2.0))
+    # Past the open bedroom door's leaf, so only the player walking in sets it off.
+    alert = trigger(hall, "FuseAlert", (7.9, 1.1, 2.5), (1.2, 2.2, 2.0))
     blown = hud.hint("FuseBlown", "The lights die with a bang. A fuse has blown somewhere.")
     alert.c("FuseAlert", Texts=blown)
     events = group(w, "Events")
@@ -153,8 +166,12 @@ def level1():
            icon_pole, hint=hud.hint("PoleStuck", "It is caught fast in the dark. Not yet."))
     door(sc, hud, hall, "DoorLock", "NurseryDoor", (11.4, 0, 1.5), 0, (12, 1.1, 2.5), (1.8, 2.2, 1.8),
          color=(0.35, 0.3, 0.3), Controller=hud.hint("NurseryJammed", "It won't budge. Something heavy is behind it."))
-    block(hall, "Table", (14.5, 0.4, 3.1), (1.0, 0.8, 0.5), WOOD)
-    office_key = block(hall, "OfficeKey", (14.5, 0.83, 3.1), (0.16, 0.04, 0.08), BRASS, tag="Key")
+    P.table(hall, "Table", (14.5, 0, 3.1), size=(1.0, 0.8, 0.5))
+    office_key = P.key_item(hall, "OfficeKey", (14.5, 0.81, 3.0), yaw=20)
+    P.rug(hall, "Runner", (10.0, 0, 2.5), (6.4, 0.8), (0.25, 0.1, 0.08))
+    P.picture(hall, "Picture1", (7.3, 1.6, 3.4), size=(0.5, 0.65), color=(0.25, 0.3, 0.28))
+    P.picture(hall, "Picture2", (11.6, 1.6, 3.4), size=(0.9, 0.6), color=(0.3, 0.22, 0.2))
+    P.picture(hall, "Picture3", (14.0, 1.7, 1.6), yaw=180, size=(0.5, 0.5), color=(0.2, 0.2, 0.25))
     icon_office = hud.icon("OfficeKey", "Office key")
     pickup(sc, hud, hall, "TakeKey", "OfficeKeySpot", office_key, (14.5, 1.1, 2.6), (1.8, 2.2, 1.8),
            "Take the key", icon_office)
@@ -169,7 +186,12 @@ def level1():
     hc = hall.children[1]
     hc.pos = (9.05, 3.1, 2.5)
     hc.scale = (5.9, 0.2, 2.2)
-    block(office, "Desk", (20, 0.4, 4.4), (1.6, 0.8, 0.8), DARKWOOD)
+    P.table(office, "Desk", (20, 0, 4.4), size=(1.6, 0.8, 0.8), color=DARKWOOD)
+    P.chair(office, "DeskChair", (20, 0, 3.65), yaw=180, color=DARKWOOD)
+    P.shelf(office, "Books", (24.24, 0, 4.2), yaw=90, seed=7)
+    P.shelf(office, "Books2", (17.0, 0, 4.74), seed=11)
+    P.window(office, "Window", (21.5, 1.6, 0.1), yaw=180)
+    P.rug(office, "Rug", (20.0, 0, 4.0), (2.4, 1.6), (0.15, 0.18, 0.3))
     attic = room(w, "Attic", 12, 0, 24.5, 5, y=3.2, h=2.4, wall=(0.3, 0.26, 0.22), lamp_color=(0.6, 0.5, 0.4))
     # The attic floor over the office, with the hatch x 18..22.6, z 1.9..3.3 (over the hall the
     # hall's ceiling is the floor).
@@ -188,7 +210,8 @@ def level1():
     block(stairs, "Ramp", ((length + 0.7) / 2, 0, 0), (length + 0.7, 0.15, 1.3), WOOD, tag="Stairs")
     for i in range(1, 9):
         block(stairs, "Step%d" % i, (length * i / 9, 0.09, 0), (0.08, 0.03, 1.2), DARKWOOD, solid=False)
-    hook = block(attic, "PoleInHatch", (22.3, 2.4, 2.6), (0.06, 1.4, 0.06), WOOD, solid=False, active=False)
+    # Hooked into the hatch's ring and leaning out of the stairs' way, where a player bumps into it.
+    hook = P.pole(attic, "PoleInHatch", (22.75, 2.0, 3.45), rot=(-8, 0, 22), tag=None, active=False)
     st = trigger(office, "HatchSpot", (20.5, 1.4, 2.6), (6.0, 2.8, 4.6))
     st.c("Stairs", Button=hud.prompt("Hatch", "Use the hatch", st.path, "Stairs", "OnButtonPress"),
          Stair=stairs.ref("Animation"), Stick=hook.path,
@@ -198,8 +221,16 @@ def level1():
     noise.c("AudioSource", clip=wav("attic"))
     events.add(O("AtticNoise")).c("MessageEvent", Message=hud.hint("AtticNoise", "Did you hear that? Something is moving in the attic."),
                                  Sound=noise.ref("AudioSource"))
-    axe = block(attic, "Axe", (13.0, 3.75, 2.5), (0.7, 0.08, 0.12), RUST, tag="Stick")
-    block(attic, "ChoppingBlock", (13.0, 3.45, 2.5), (0.6, 0.5, 0.6), DARKWOOD)
+    axe = P.axe(attic, "Axe", (13.0, 3.725, 2.5), yaw=-15)
+    block(attic, "ChoppingBlock", (13.0, 3.45, 2.5), (0.6, 0.5, 0.6), DARKWOOD, prim="box", mat="wood", uv=0.3)
+    for i, (x, z, sz) in enumerate(((12.45, 0.45, 0.7), (13.25, 0.4, 0.6), (12.5, 1.2, 0.5))):
+        P.crate(attic, "Crate%d" % i, (x, 3.2, z), sz, yaw=7 * i)
+    P.crate(attic, "Trunk", (13.3, 3.2, 4.5), 0.6, color=(0.3, 0.18, 0.1))
+    sheet = P.piece(attic, "CoveredChair", (15.6, 3.2, 4.3), 25)
+    P.part(sheet, "Sheet", (0, 0.5, 0), (0.8, 1.0, 0.8), WHITE, "fabric", 0.5)
+    P.part(sheet, "SheetBack", (0, 1.15, 0.3), (0.8, 0.3, 0.2), WHITE, "fabric", 0.5)
+    P.solid(sheet, (0, 0.6, 0.05), (0.8, 1.2, 0.9))
+    P.window(attic, "GableWindow", (12.1, 4.4, 2.5), yaw=-90, size=(0.6, 0.6), curtains=None, light_range=5)
     icon_axe = hud.icon("Axe", "Axe", RUST)
     axe_spot = pickup(sc, hud, attic, "TakeAxe", "AxeSpot", axe, (14.0, 4.3, 2.5), (3.6, 2.2, 4.0), "Take the axe",
                       icon_axe, holder_active=False, Transition="HUD/Fade#Animator")
@@ -245,7 +276,8 @@ wait 1.2
 # Into the hall: the fuse blows and the pole can be freed.
 expect flag AtticStickReady false
 look 90 0
-walk 0 1 1.0
+# A little further than before: the fuse alert waits past the door leaf that now swings into the hall.
+walk 0 1 1.4
 wait 0.05
 expect sound sounds/bang.wav
 expect flag AtticStickReady true
@@ -351,9 +383,22 @@ def level2():
     hud = gameplay(sc, spawn=(1.5, 0.9, 1.0), yaw=45)
     title_card(hud, sc.title, "Bring the power back and get down to the cellar.")
     w = sc.add(O("House"))
-    din = room(w, "Dining", 0, 0, 8, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=(0.4, 0.33, 0.3))
-    block(din, "Table", (3.5, 0.4, 3), (2.4, 0.8, 1.2), DARKWOOD)
-    chairs = block(din, "Chairs", (8, 0.6, 3), (0.6, 1.2, 1.2), WOOD)
+    din = room(w, "Dining", 0, 0, 8, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=(0.4, 0.33, 0.3), lamp=False)
+    P.table(din, "Table", (3.5, 0, 3), size=(2.4, 0.78, 1.2), color=DARKWOOD, cloth=(0.7, 0.68, 0.6))
+    for i, (x, z, yaw) in enumerate(((2.8, 3.95, 0), (4.2, 3.95, 0), (1.95, 3.0, -90))):
+        P.chair(din, "Chair%d" % i, (x, 0, z), yaw=yaw, color=DARKWOOD)
+    for i, x in enumerate((3.0, 4.0)):
+        P.candle(din, "Candle%d" % i, (x, 0.786, 3.0), lit=(i == 0))
+    P.hanging_lamp(din, "Chandelier", (3.5, 2.3, 3.0), GLOW, 7.5, 0.8, flicker=0.15, swing=0.05)
+    P.window(din, "Window", (5.0, 1.6, 5.9))
+    P.picture(din, "Picture", (0.1, 1.7, 3.0), yaw=-90, size=(0.9, 0.7), color=(0.25, 0.28, 0.2))
+    P.shelf(din, "Plates", (0.26, 0, 1.3), yaw=-90, width=1.0, books=False, seed=2)
+    P.rug(din, "Rug", (3.5, 0, 3.0), (3.4, 2.2), (0.3, 0.08, 0.06))
+    # The chairs piled against the kitchen door: one collider bars it, the ghost takes it away.
+    chairs = din.add(O("Chairs", pos=(7.6, 0.6, 3)))
+    chairs.c("BoxCollider", size=[0.7, 1.2, 1.2])
+    P.chair(chairs, "ChairA", (0, -0.6, -0.3), yaw=80, color=WOOD)
+    P.chair(chairs, "ChairB", (0.05, -0.6, 0.32), yaw=-100, color=WOOD, fallen=True)
     ghost = din.add(O("Ghost", pos=(0.8, 1.5, 5.2), active=False))
     block(ghost, "Sheet", (0, 0, 0), (0.6, 1.6, 0.6), (0.8, 0.85, 0.9), solid=False, prim="capsule")
     din.add(O("GhostEnd", pos=(7.2, 1.5, 5.2)))
@@ -361,7 +406,7 @@ def level2():
     gz.c("Ghost", ghost=ghost.path, target="House/Dining/GhostEnd", Trigger=chairs.path, speed=2.0)
     cabinet(sc, hud, din, "Dresser", (6.5, 0, 0.61), 180, 2, width=1.2)
     # A cookbook on the side table: it opens and that is all.
-    block(din, "SideTable", (1.0, 0.4, 5.4), (0.8, 0.8, 0.6), WOOD)
+    P.table(din, "SideTable", (1.0, 0, 5.4), size=(0.8, 0.8, 0.6))
     book = din.add(O("Cookbook", pos=(0.85, 0.83, 5.3)))
     book.c("Animation", clips={"Scene": clip([key(0, rot=(0, 0, 0)), key(0.6, rot=(0, 0, -170))])})
     book.c("AudioSource", clip=wav("drawer_open"))
@@ -370,8 +415,16 @@ def level2():
     bt.c("Book", Usa=book.ref("Animation"), Button=hud.prompt("Cookbook", "Open the book", bt.path, "Book",
                                                                "OnButtonPress"), Audio=book.ref("AudioSource"))
 
-    kit = room(w, "Kitchen", 8, 0, 14, 6, walls="nse", gaps={"n": [(11, 1.2, 2.2)]}, wall=TILE, floor=TILE)
-    block(kit, "Counter", (13.4, 0.45, 2), (1.0, 0.9, 3.6), WOOD)
+    kit = room(w, "Kitchen", 8, 0, 14, 6, walls="nse", gaps={"n": [(11, 1.2, 2.2)]}, wall=TILE, floor=TILE,
+               mats=("tiles", "tiles", "plaster"), lamp=False)
+    block(kit, "Counter", (13.4, 0.45, 2), (1.0, 0.9, 3.6), WOOD, mat="wood", uv=0.6)
+    block(kit, "Stove", (13.5, 0.45, 4.75), (0.8, 0.9, 0.7), (0.2, 0.2, 0.22), mat="metal", uv=0.5)
+    for i, z in enumerate((4.55, 4.95)):
+        P.part(kit, "Ring%d" % i, (13.45, 0.905, z), (0.22, 0.005, 0.22), (0.05, 0.05, 0.05), prim="cylinder")
+    block(kit, "Sink", (8.75, 0.45, 4.9), (0.9, 0.9, 1.4), WHITE, mat="tiles", uv=0.3)
+    P.table(kit, "KitchenTable", (10.6, 0, 2.9), size=(1.0, 0.78, 0.7))
+    P.chair(kit, "KitchenChair", (10.6, 0, 3.55), color=WOOD)
+    P.hanging_lamp(kit, "Bulb", (11.0, 2.4, 2.5), (0.9, 0.9, 0.8), 7, 0.7, flicker=0.45)
     # The microwave on the counter faces west; the fuse lies inside.
     mw = kit.add(O("Microwave", pos=(13.4, 0.9, 1.0)))
     block(mw, "Back", (0.25, 0.2, 0), (0.05, 0.4, 0.56), METAL)
@@ -482,20 +535,40 @@ def level3():
     hud = gameplay(sc, spawn=(1.5, 0.9, 1.0), yaw=20)
     title_card(hud, sc.title, "Get into the boiler room.")
     w = sc.add(O("House"))
-    cel = room(w, "Cellar", 0, 0, 8, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=STONE, floor=STONE, lamp_color=(0.7, 0.6, 0.45))
+    cel = room(w, "Cellar", 0, 0, 8, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=STONE, floor=STONE, lamp=False,
+               mats=("brick", "stone", "stone"))
+    P.hanging_lamp(cel, "Bulb", (4.0, 2.4, 3.0), (0.7, 0.6, 0.45), 7.5, 0.8, flicker=0.3, swing=0.12)
+    for i, (x, z) in enumerate(((0.45, 0.45), (0.45, 1.1), (1.1, 0.42))):
+        P.barrel(cel, "Barrel%d" % i, (x, 0, z))
+    P.shelf(cel, "Jars", (0.26, 0, 3.6), yaw=-90, width=1.4, books=False)
+    for i, (x, z) in enumerate(((0.25, 3.2), (0.25, 3.5), (0.25, 3.9))):
+        P.part(cel, "Jar%d" % i, (x, 1.0, z), (0.12, 0.09, 0.12), (0.5, 0.55, 0.35), prim="cylinder")
+    for i, (x, z, sz) in enumerate(((7.45, 5.45, 0.7), (6.75, 5.5, 0.6), (7.45, 0.5, 0.6))):
+        P.crate(cel, "Crate%d" % i, (x, 0, z), sz, yaw=5 * i)
+    P.pipe(cel, "PipeN", (0.1, 2.7, 5.78), (7.9, 2.7, 5.78), 0.07)
+    P.pipe(cel, "PipeS", (0.1, 2.55, 0.22), (7.9, 2.55, 0.22), 0.05, METAL)
     icon_key = hud.icon("BasementKey", "Basement key")
     cabinet(sc, hud, cel, "ToolCabinet", (4, 0, 5.39), 0, 5, key_drawer=2, key_icon=icon_key, color=RUST)
     door(sc, hud, cel, "LockBasement", "BoilerDoor", (8, 0, 2.4), -90, (7.2, 1.1, 3), (1.8, 2.2, 2.2),
          color=RUST, Controller=hud.hint("BoilerLocked", "The boiler room is locked."), Image=icon_key,
          Locked=wav("locked"))
-    boil = room(w, "BoilerRoom", 8, 0, 16, 6, walls="nse", wall=STONE, floor=STONE, lamp_color=(0.8, 0.4, 0.2))
+    boil = room(w, "BoilerRoom", 8, 0, 16, 6, walls="nse", wall=STONE, floor=STONE, lamp_color=(0.8, 0.4, 0.2),
+                mats=("brick", "stone", "stone"), flicker=0.5, lamp_intensity=0.9)
+    P.pipe(boil, "PipeRun", (8.2, 2.6, 0.25), (15.8, 2.6, 0.25), 0.08)
+    P.pipe(boil, "Flue", (14.5, 1.9, 5.75), (14.5, 2.9, 5.75), 0.12, (0.15, 0.15, 0.15))
+    P.pipe(boil, "PipeE", (15.75, 0.3, 0.4), (15.75, 0.3, 5.6), 0.06)
+    P.barrel(boil, "Drum", (8.5, 0, 0.5), (0.3, 0.12, 0.1))
     block(boil, "Shelf", (9, 1.0, 5.6), (1.2, 0.05, 0.5), WOOD)
     tape = block(boil, "Tape", (9, 1.07, 5.6), (0.14, 0.08, 0.14), (0.6, 0.6, 0.6), tag="Key", prim="cylinder")
     icon_tape = hud.icon("DuctTape", "Duct tape", (0.6, 0.6, 0.6))
     pickup(sc, hud, boil, "Ducttape", "TapeSpot", tape, (9, 1.1, 4.8), (1.8, 2.2, 2.0), "Take the tape", icon_tape)
-    pipe = block(boil, "Pipe", (12, 1.4, 0.6), (0.2, 2.8, 0.2), RUST, tag="Fuses", prim="cylinder")
+    # The burst pipe, floor to ceiling (a cylinder is two units tall, so half the height).
+    pipe = block(boil, "Pipe", (12, 1.5, 0.6), (0.2, 1.5, 0.2), RUST, solid=False, tag="Fuses", prim="cylinder",
+                 mat="metal", uv=0.5)
+    pipe.c("BoxCollider", size=[1, 2, 1])
     steam = block(boil, "Steam", (12.3, 1.5, 3.15), (0.3, 3.0, 5.7), (0.75, 0.75, 0.78))
-    taped = block(boil, "Taped", (12, 1.4, 0.6), (0.24, 0.3, 0.24), (0.6, 0.6, 0.6), solid=False, active=False)
+    taped = block(boil, "Taped", (12, 1.4, 0.6), (0.24, 0.15, 0.24), (0.6, 0.6, 0.6), solid=False, active=False,
+                  prim="cylinder", mat="fabric", uv=0.2)
     furnace = boil.add(O("Furnace", pos=(14.5, 0, 5.9)))
     block(furnace, "Body", (0, 0.9, -0.1), (1.6, 1.8, 0.4), (0.2, 0.2, 0.2))
     fdoor = door_leaf(furnace, "Hatch", (-0.4, 0.4, -0.35), 0, width=0.8, height=0.8, color=(0.1, 0.1, 0.1),
@@ -506,8 +579,8 @@ def level3():
          Door=fdoor.ref("Animation"), Controller=hud.hint("Scalding", "Scalding steam. You need to seal that pipe."),
          Audio=sound(sc, "tape"), Image=icon_tape, particle=steam.path, Doors=sound(sc, "door"), Open=wav("door"),
          Texts=hud.hint("SteamStops", "The hiss dies down. The way is clear."))
-    block(boil, "Workbench", (15, 0.45, 2), (1.4, 0.9, 0.8), WOOD)
-    axe = block(boil, "Axe", (15, 0.95, 2), (0.7, 0.08, 0.12), RUST, tag="Stick")
+    P.table(boil, "Workbench", (15, 0, 2), size=(1.4, 0.9, 0.8), color=WOOD)
+    axe = P.axe(boil, "Axe", (15, 0.925, 2), yaw=20)
     pickup(sc, hud, boil, "TakeAxe", "AxeSpot", axe, (14.6, 1.1, 2.2), (2.2, 2.2, 2.4), "Take the axe",
            hud.icon("Axe", "Axe", RUST), Transition="HUD/Fade#Animator")
 
@@ -577,8 +650,18 @@ def level4():
     hud = gameplay(sc, spawn=(1.5, 0.9, 1.0), yaw=20)
     title_card(hud, sc.title, "Find a way through the storage room.")
     w = sc.add(O("House"))
-    lau = room(w, "Laundry", 0, 0, 6, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=WALL2, floor=TILE)
-    block(lau, "Washer", (0.6, 0.45, 5.3), (0.8, 0.9, 0.8), WHITE)
+    lau = room(w, "Laundry", 0, 0, 6, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=WALL2, floor=TILE,
+               mats=("tiles", "tiles", "plaster"), lamp=False)
+    block(lau, "Washer", (0.6, 0.45, 5.3), (0.8, 0.9, 0.8), WHITE, mat="metal", uv=0.8)
+    P.part(lau, "WasherDoor", (0.6, 0.5, 4.895), (0.45, 0.005, 0.45), (0.15, 0.17, 0.2), prim="cylinder", rot=(90, 0, 0))
+    block(lau, "Dryer", (1.45, 0.45, 5.3), (0.8, 0.9, 0.8), (0.75, 0.75, 0.72), mat="metal", uv=0.8)
+    P.part(lau, "Basket", (2.2, 0.2, 4.9), (0.45, 0.2, 0.35), (0.6, 0.5, 0.3), "fabric", 0.2, prim="cylinder")
+    line = P.piece(lau, "Washing", (0, 0, 0))
+    # A washing line along the west wall, out of the way of the door and the diary.
+    P.part(line, "Line", (0.6, 2.1, 3.0), (0.01, 1.4, 0.01), (0.6, 0.6, 0.6), prim="cylinder", rot=(90, 0, 0))
+    for i, (z, c) in enumerate(((2.2, WHITE), (3.1, (0.5, 0.55, 0.6)), (3.9, (0.6, 0.45, 0.45)))):
+        P.part(line, "Sheet%d" % i, (0.6, 1.6, z), (0.02, 1.0, 0.7), c, "fabric", 0.4)
+    P.hanging_lamp(lau, "Bulb", (3.0, 2.4, 3.0), (0.85, 0.9, 0.9), 7, 0.8, flicker=0.2)
     block(lau, "Shelf", (3, 1.0, 5.75), (1.4, 0.05, 0.4), WOOD)
     diary = lau.add(O("Diary", pos=(3, 1.03, 5.7)))
     diary.c("Animation", clips={"Scene": clip([key(0, rot=(0, 0, 0)), key(0.6, rot=(0, 0, 170))])})
@@ -594,7 +677,11 @@ def level4():
          Controller=hud.hint("StorageLocked", "An odd keyhole, like none you have seen in this house."),
          Image=icon_skey, Locked=wav("locked"))
 
-    sto = room(w, "Storage", 6, 0, 12, 6, walls="nse", gaps={"e": [(3, 1.0, 1.0)]}, wall=STONE, floor=STONE)
+    sto = room(w, "Storage", 6, 0, 12, 6, walls="nse", gaps={"e": [(3, 1.0, 1.0)]}, wall=STONE, floor=STONE,
+               mats=("brick", "floorboards", "plaster"), flicker=0.25)
+    for i, (x, z) in enumerate(((9.0, 5.5), (9.7, 5.45))):
+        P.barrel(sto, "Barrel%d" % i, (x, 0, z))
+    P.shelf(sto, "Rack", (11.74, 0, 0.9), yaw=90, width=1.4, books=False)
     spots = [(11.3, 1.05, 3.0), (10.6, 0.35, 3.0), (11.3, 0.35, 2.3), (11.3, 0.35, 3.7), (11.3, 0.35, 3.0)]
     fields = {}
     for i, pos in enumerate(spots, 1):
@@ -620,7 +707,7 @@ def level4():
     ct.c("Crates", Button=hud.prompt("Crates", "Move a crate", ct.path, "Crates", "OnButtonPress"),
          VentController=vent.path, **fields)
     block(sto, "HighShelf", (7, 2.8, 5.85), (1.2, 0.05, 0.3), WOOD)
-    sd = block(sto, "Screwdriver", (7, 2.86, 5.74), (0.25, 0.06, 0.06), RED, tag="Key")
+    sd = P.screwdriver(sto, "Screwdriver", (7, 2.855, 5.74), yaw=10)
     pickup(sc, hud, sto, "Screwdriver", "ScrewdriverSpot", sd, (7, 1.4, 4.2), (2.4, 2.8, 3.6), "Take the screwdriver",
            icon_sd)
     # The crawl: 1 m high; the crouch button is blocked inside so nobody stands up in it.
@@ -630,7 +717,11 @@ def level4():
     block(tun, "SideN", (14, 0.5, 3.55), (3.8, 1.0, 0.1), METAL)
     block(tun, "SideS", (14, 0.5, 2.45), (3.8, 1.0, 0.1), METAL)
     trigger(tun, "Blocker", (14, 0.5, 3), (4.2, 1.0, 1.0)).c("ButtonBlocker", buton="HUD/UI/CrouchButton#Button")
-    far = room(w, "Workroom", 16, 0, 21, 6, gaps={"w": [(3, 1.0, 1.0)], "e": [(3, 1.2, 2.2)]}, wall=WALL)
+    far = room(w, "Workroom", 16, 0, 21, 6, gaps={"w": [(3, 1.0, 1.0)], "e": [(3, 1.2, 2.2)]}, wall=WALL,
+               mats=("plaster", "floorboards", "plaster"))
+    P.table(far, "Table", (18.5, 0, 5.3), size=(1.6, 0.85, 0.8))
+    P.chair(far, "Chair", (18.5, 0, 4.6), yaw=180)
+    P.pegboard(far, "Tools", (18.5, 1.6, 5.9), seed=5)
     door(sc, hud, far, "TeleportDoor", "FarDoor", (21, 0, 2.4), -90, (20.2, 1.1, 3), (1.6, 2.2, 2.0), label="Go on")
 
     sc.walk("""
@@ -735,11 +826,21 @@ def level5():
     hud = gameplay(sc, spawn=(5, 0.9, 1.0), yaw=0)
     title_card(hud, sc.title, "The cage's winch wants two wheels.")
     w = sc.add(O("House"))
-    ws = room(w, "Workshop", 0, 0, 10, 8, gaps={"e": [(3, 1.2, 2.2)]}, wall=(0.4, 0.36, 0.3), floor=STONE)
+    ws = room(w, "Workshop", 0, 0, 10, 8, gaps={"e": [(3, 1.2, 2.2)]}, wall=(0.4, 0.36, 0.3), floor=STONE,
+              mats=("brick", "stone", "wood"), lamp=False)
+    P.hanging_lamp(ws, "LampA", (3.0, 2.4, 3.5), GLOW, 7, 0.8, swing=0.15)
+    P.hanging_lamp(ws, "LampB", (7.5, 2.4, 5.0), GLOW, 6, 0.6, flicker=0.4)
+    P.pegboard(ws, "Tools", (7.4, 1.55, 0.1), yaw=180, width=2.0, seed=9)
+    P.pegboard(ws, "Tools2", (9.9, 1.55, 6.0), yaw=90, width=1.6, seed=4)
+    P.table(ws, "Bench2", (8.4, 0, 7.55), size=(1.8, 0.9, 0.6), color=WOOD)
+    for i, (x, z) in enumerate(((3.2, 0.45), (3.85, 0.45))):
+        P.barrel(ws, "Drum%d" % i, (x, 0, z), (0.2, 0.25, 0.3))
+    P.crate(ws, "Crate", (0.45, 0, 0.45), 0.7)
     icon_w1 = hud.icon("Wheel", "Wheel", RUST, active=True)
     icon_w2 = hud.icon("Wheel2", "Wheel", RUST)
     icon_sk = hud.icon("StrangeKey", "Strange key", (0.7, 0.8, 0.9))
-    wheel = block(ws, "LooseWheel", (8.5, 0.3, 7), (0.6, 0.05, 0.6), RUST, tag="Key", prim="cylinder")
+    wheel = block(ws, "LooseWheel", (8.5, 0.05, 6.9), (0.6, 0.05, 0.6), RUST, tag="Key", prim="cylinder", mat="metal",
+                  uv=0.3)
     pickup(sc, hud, ws, "WheelPick", "WheelSpot", wheel, (8.5, 1.1, 6.4), (2.0, 2.2, 2.4), "Take the wheel", icon_w2,
            handler="OnButtonPressRoom")
     winch = block(ws, "Winch", (0.3, 1.3, 4.5), (0.3, 0.6, 0.6), METAL, tag="Wheel")
@@ -765,7 +866,8 @@ def level5():
          CanvasTake=hud.prompt("CageKey", "Take the key", wt.path, "WheelInteract", "OnButtonPressKey", slot=1),
          Key=ckey.path, Take=wav("key"), Image=icon_sk, ImageWheel=icon_w1, ImageWheel2=icon_w2)
     cabinet(sc, hud, ws, "ToolChest", (5, 0, 7.39), 0, 10, width=1.2, color=RED)
-    block(ws, "Bench", (8, 0.45, 2.5), (1.6, 0.9, 0.8), WOOD)
+    P.table(ws, "Bench", (7.4, 0, 2.5), size=(1.6, 0.9, 0.8), color=WOOD)
+    block(ws, "Vise", (6.85, 0.98, 2.2), (0.16, 0.16, 0.2), (0.3, 0.35, 0.4), solid=False, mat="metal", uv=0.3)
     door(sc, hud, ws, "StrangeDoor", "OddDoor", (10, 0, 2.4), -90, (9.2, 1.1, 3), (1.6, 2.2, 2.0), label="Open",
          color=(0.25, 0.3, 0.35), Texts=hud.hint("OddLock", "A strange keyhole. None of your keys fits."),
          Shut=wav("locked"), Teleport=True)
@@ -827,12 +929,27 @@ def level6():
     hud = gameplay(sc, spawn=(4, 0.9, 1.0), yaw=0)
     title_card(hud, sc.title, "Find a wheel for the sunflower door.")
     w = sc.add(O("House"))
-    bath = room(w, "Bathroom", 0, 0, 8, 6, gaps={"w": [(3, 1.2, 2.2)], "n": [(2, 1.2, 2.2)]}, wall=TILE, floor=TILE)
+    bath = room(w, "Bathroom", 0, 0, 8, 6, gaps={"w": [(3, 1.2, 2.2)], "n": [(2, 1.2, 2.2)]}, wall=TILE, floor=TILE,
+                mats=("tiles", "tiles", "plaster"), lamp=False)
+    P.hanging_lamp(bath, "Bulb", (4.0, 2.5, 3.0), (0.85, 0.9, 0.95), 7.5, 0.8, flicker=0.35)
+    sink = P.piece(bath, "Sink", (7.62, 0, 2.4))
+    P.part(sink, "Pedestal", (0, 0.4, 0), (0.16, 0.4, 0.16), WHITE, prim="cylinder")
+    P.part(sink, "Basin", (0, 0.86, 0), (0.5, 0.14, 0.56), WHITE, "tiles", 0.3)
+    P.solid(sink, (0, 0.46, 0), (0.5, 0.92, 0.56))
+    P.picture(bath, "Mirror", (7.9, 1.6, 2.4), yaw=90, size=(0.6, 0.8), color=(0.55, 0.6, 0.65), frame=WHITE)
+    wc = P.piece(bath, "Toilet", (7.45, 0, 0.75), yaw=90)
+    P.part(wc, "Bowl", (0, 0.22, -0.05), (0.4, 0.22, 0.5), WHITE, prim="cylinder")
+    P.part(wc, "Tank", (0, 0.7, 0.22), (0.45, 0.4, 0.18), WHITE, "tiles", 0.3)
+    P.solid(wc, (0, 0.45, 0.05), (0.45, 0.9, 0.6))
+    P.rug(bath, "BathMat", (5.5, 0, 3.9), (1.2, 0.6), (0.3, 0.35, 0.4))
+    P.window(bath, "Window", (4.5, 1.9, 0.1), yaw=180, size=(0.8, 0.6), curtains=None)
     icon_pump = hud.icon("Pump", "Pump", METAL)
     icon_key = hud.icon("BasementKey", "Basement key")
     icon_ham = hud.icon("Hammer", "Hammer", METAL)
     icon_wheel = hud.icon("Wheel", "Wheel", RUST)
-    pump = block(bath, "Pump", (1, 0.25, 5.2), (0.3, 0.5, 0.3), METAL, tag="Paint", prim="cylinder")
+    pump = block(bath, "Pump", (1, 0.25, 5.2), (0.3, 0.25, 0.3), METAL, tag="Paint", prim="cylinder", mat="metal",
+                 uv=0.3)
+    P.part(pump, "Handle", (0, 1.3, 0), (0.15, 0.3, 0.15), (0.2, 0.2, 0.22), prim="cylinder")
     pickup(sc, hud, bath, "TakePump", "PumpSpot", pump, (1.2, 1.1, 4.6), (2.0, 2.2, 2.0), "Take the pump", icon_pump,
            tag="Paint")
     tub = group(bath, "Tub")
@@ -842,7 +959,7 @@ def level6():
     block(tub, "End", (4.44, 0.3, 5.0), (0.08, 0.6, 0.84), WHITE)
     block(tub, "Head", (6.56, 0.3, 5.0), (0.08, 0.6, 0.84), WHITE)
     blood = block(bath, "Blood", (5.5, 0.5, 5.0), (2.1, 0.04, 0.9), RED, tag="Paint")
-    bkey = block(bath, "BathKey", (5.8, 0.16, 5.0), (0.16, 0.04, 0.08), BRASS, tag="Key")
+    bkey = P.key_item(bath, "BathKey", (5.8, 0.11, 5.0), yaw=30)
     bt = trigger(bath, "BathSpot", (5.5, 1.1, 4.2), (3.0, 2.2, 2.4))
     bt.c("Bath", Canvas=hud.prompt("Drain", "Pump it out", bt.path, "Bath", "OnButtonPress"), Blood=blood.path,
          Audio=sound(sc, "drain"), Texts=hud.hint("Blood", "The bath is full of blood. Something glints at the bottom."),
@@ -856,9 +973,14 @@ def level6():
                   Texts=hud.hint("NoHandle", "There is no handle, only a bare spindle. A wheel would fit it."))
     block(sun, "Sunflower", (0.6, 1.5, -0.06), (0.5, 0.5, 0.02), (0.95, 0.75, 0.1), solid=False, prim="sphere")
 
-    lin = room(w, "Linen", -5, 0, 0, 6, walls="nsw", gaps={"w": [(3, 1.2, 2.2)]}, wall=WALL2)
+    lin = room(w, "Linen", -5, 0, 0, 6, walls="nsw", gaps={"w": [(3, 1.2, 2.2)]}, wall=WALL2,
+               mats=("wallpaper", "floorboards", "plaster"))
+    P.shelf(lin, "Towels", (-2.5, 0, 0.26), yaw=180, width=1.6, books=False)
+    for i in range(4):
+        P.part(lin, "Towel%d" % i, (-3.05 + 0.36 * i, 0.6, 0.3), (0.3, 0.12, 0.3), (0.75, 0.72, 0.6), "fabric", 0.3)
+    P.part(lin, "LinenBasket", (-1.0, 0.25, 5.4), (0.5, 0.25, 0.5), (0.6, 0.5, 0.3), "fabric", 0.2, prim="cylinder")
     block(lin, "Shelf", (-4.4, 0.95, 5.6), (1.0, 0.05, 0.5), WOOD)
-    ham = block(lin, "Hammer", (-4.4, 1.02, 5.55), (0.35, 0.06, 0.08), METAL, tag="Paint")
+    ham = P.hammer(lin, "Hammer", (-4.4, 1.005, 5.55), yaw=-10)
     pickup(sc, hud, lin, "TakePump", "HammerSpot", ham, (-4.0, 1.1, 5.0), (2.0, 2.2, 2.0), "Take the hammer", icon_ham,
            handler="OnButtonPressHammer")
     ck = trigger(lin, "CrackedSpot", (-4.0, 1.1, 3), (2.0, 2.2, 1.8))
@@ -868,7 +990,9 @@ def level6():
                                                         "OnButtonPress"),
          Audio=sound(sc, "crack"), Image=icon_ham,
          Texts=hud.hint("Hollow", "The plaster sounds hollow. If only you had something heavy."))
-    alc = room(w, "Alcove", -8, 1.5, -5, 4.5, walls="nsw", wall=STONE, lamp_color=(0.6, 0.3, 0.2))
+    alc = room(w, "Alcove", -8, 1.5, -5, 4.5, walls="nsw", wall=STONE, lamp_color=(0.6, 0.3, 0.2),
+               mats=("stone", "stone", "stone"), flicker=0.4)
+    P.candle(alc, "Candle", (-7.6, 0, 4.1))
     wheel = block(alc, "Wheel", (-7, 0.3, 3), (0.6, 0.05, 0.6), RUST, tag="Key", prim="cylinder")
     pickup(sc, hud, alc, "WheelPick", "WheelSpot", wheel, (-6.6, 1.1, 3), (2.4, 2.2, 2.4), "Take the wheel", icon_wheel)
 
@@ -957,7 +1081,27 @@ def level7():
     hud = gameplay(sc, spawn=(4, 0.9, 1.5), yaw=0)
     title_card(hud, sc.title, "Bring the child's portrait back to its frame.")
     w = sc.add(O("House"))
-    nur = room(w, "Nursery", 0, 0, 8, 6, gaps={"n": [(3, 1.2, 2.2)]}, wall=(0.45, 0.4, 0.45))
+    nur = room(w, "Nursery", 0, 0, 8, 6, gaps={"n": [(3, 1.2, 2.2)]}, wall=(0.45, 0.4, 0.45), lamp=False)
+    P.hanging_lamp(nur, "Lamp", (4.0, 2.4, 3.0), (0.95, 0.8, 0.7), 7.5, 0.75, flicker=0.2, swing=0.1)
+    crib = P.piece(nur, "Crib", (6.2, 0, 5.3))
+    P.part(crib, "Mattress", (0, 0.45, 0), (1.1, 0.1, 0.6), WHITE, "fabric", 0.3)
+    for i, (x, z) in enumerate(((-0.57, -0.32), (0.57, -0.32), (-0.57, 0.32), (0.57, 0.32))):
+        P.part(crib, "Post%d" % i, (x, 0.45, z), (0.05, 0.9, 0.05), WHITE)
+    for i in range(9):
+        P.part(crib, "Rail%d" % i, (-0.5 + 0.125 * i, 0.7, -0.33), (0.02, 0.4, 0.02), WHITE)
+    P.part(crib, "TopRail", (0, 0.915, -0.33), (1.1, 0.03, 0.04), WHITE)
+    P.solid(crib, (0, 0.46, 0), (1.2, 0.92, 0.7))
+    P.part(nur, "Mobile", (6.2, 2.2, 5.3), (0.4, 0.01, 0.4), (0.7, 0.6, 0.3), prim="cylinder")
+    P.rug(nur, "Rug", (3.8, 0, 2.8), (2.4, 1.8), (0.35, 0.3, 0.45))
+    P.window(nur, "Window", (2.3, 1.7, 0.1), yaw=180, curtains=(0.6, 0.45, 0.5))
+    horse = P.piece(nur, "RockingHorse", (4.2, 0, 4.6), 60)
+    P.part(horse, "Body", (0, 0.5, 0), (0.2, 0.25, 0.6), (0.6, 0.3, 0.2), "wood", 0.3)
+    P.part(horse, "Head", (0, 0.75, 0.3), (0.14, 0.3, 0.2), (0.6, 0.3, 0.2), "wood", 0.3)
+    P.part(horse, "Rocker", (0, 0.08, 0), (0.3, 0.04, 0.9), (0.4, 0.2, 0.1), "wood", 0.3)
+    P.solid(horse, (0, 0.45, 0), (0.3, 0.9, 0.9))
+    for i, (x, z, c) in enumerate(((3.3, 2.2, (0.7, 0.2, 0.2)), (3.55, 2.45, (0.2, 0.4, 0.7)), (3.1, 2.6, (0.8, 0.7, 0.2)))):
+        P.part(nur, "Block%d" % i, (x, 0.06 + 0.0001 * i, z), (0.12, 0.12, 0.12), c, rot=(0, 20 * i, 0))
+    P.picture(nur, "Drawing", (0.1, 1.4, 1.0), yaw=-90, size=(0.4, 0.3), color=(0.8, 0.78, 0.7), frame=WHITE)
     icon_bolt = hud.icon("BoltCutter", "Bolt cutter", RED)
     sc.icon_paint = hud.icon("Portrait", "Portrait", (0.5, 0.35, 0.2))
     lf = {}
@@ -981,10 +1125,17 @@ def level7():
          Wardrobe=wdoor.ref("Animation"), AudioWardrobe=sound(sc, "wardrobe"), Audio=sound(sc, "lever"),
          **lf, **{"Canvas" + suffix(k): hud.prompt("Lever%d" % k, "Lever %d" % k, lt.path, "Levers",
                                                    "OnButtonPress" + suffix(k)) for k in range(1, 6)})
-    cutter = block(wr, "BoltCutter", (7.6, 0.3, 3), (0.5, 0.08, 0.12), RED, tag="Key")
+    block(wr, "Floor", (7.5, 0.1, 3), (0.96, 0.2, 1.24), DARKWOOD, mat="wood", uv=0.5)
+    cutter = P.cutter(wr, "BoltCutter", (7.55, 0.23, 3), yaw=80)
     pickup(sc, hud, wr, "BoltCutter", "CutterSpot", cutter, (6.9, 1.1, 3), (2.0, 2.2, 1.6), "Take the bolt cutter",
            icon_bolt)
-    play = room(w, "Playroom", 1.5, 6, 4.5, 9, walls="new", wall=(0.45, 0.4, 0.45), lamp_color=(0.7, 0.5, 0.5))
+    play = room(w, "Playroom", 1.5, 6, 4.5, 9, walls="new", wall=(0.45, 0.4, 0.45), lamp_color=(0.7, 0.5, 0.5),
+                flicker=0.3)
+    P.crate(play, "ToyChest", (1.95, 0, 8.45), 0.6, color=(0.55, 0.3, 0.3))
+    P.table(play, "LittleTable", (3.95, 0, 7.6), size=(0.6, 0.5, 0.6), color=(0.7, 0.65, 0.5))
+    doll = P.piece(play, "Doll", (1.95, 0.6, 8.45), 30)
+    P.part(doll, "Dress", (0, 0.12, 0), (0.12, 0.12, 0.12), (0.6, 0.2, 0.25), prim="cylinder")
+    P.part(doll, "Head", (0, 0.3, 0), (0.11, 0.11, 0.11), (0.85, 0.78, 0.7), prim="sphere")
     prig = door_leaf(play, "PlayroomDoor", (2.4, 0, 6), 0)
     chain = block(play, "Chain", (3, 1.1, 5.85), (1.3, 0.1, 0.1), METAL, tag="Chain")
     portrait = block(play, "Portrait", (3, 1.5, 8.85), (0.8, 0.6, 0.05), (0.5, 0.35, 0.2), tag="Paint")
@@ -1067,7 +1218,20 @@ def level8():
     hud = gameplay(sc, spawn=(6, 0.9, 1.0), yaw=0)
     title_card(hud, sc.title, "Hang the painting where it belongs.")
     w = sc.add(O("House"))
-    gal = room(w, "Gallery", 0, 0, 12, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=(0.5, 0.2, 0.2), floor=DARKWOOD)
+    gal = room(w, "Gallery", 0, 0, 12, 6, gaps={"e": [(3, 1.2, 2.2)]}, wall=(0.5, 0.2, 0.2), floor=DARKWOOD, lamp=False)
+    for i, (x, c) in enumerate(((2.0, (0.3, 0.35, 0.25)), (5.0, (0.45, 0.3, 0.2)), (8.0, (0.2, 0.25, 0.4)),
+                                (10.6, (0.4, 0.38, 0.3)))):
+        P.picture(gal, "Picture%d" % i, (x, 1.7, 0.1), yaw=180, size=(1.1, 0.8), color=c, frame=BRASS)
+    P.picture(gal, "PictureW", (0.1, 1.7, 3.0), yaw=-90, size=(0.9, 1.2), color=(0.3, 0.2, 0.25), frame=BRASS)
+    for i, x in enumerate((3.5, 9.5)):
+        bust = P.piece(gal, "Bust%d" % i, (x, 0, 2.4))
+        P.part(bust, "Plinth", (0, 0.55, 0), (0.45, 1.1, 0.45), WHITE, "stone", 0.5)
+        P.part(bust, "Head", (0, 1.3, 0), (0.26, 0.34, 0.28), (0.75, 0.74, 0.7), prim="sphere")
+        P.part(bust, "Shoulders", (0, 1.14, 0), (0.4, 0.08, 0.22), (0.75, 0.74, 0.7))
+        P.solid(bust, (0, 0.7, 0), (0.45, 1.4, 0.45))
+    P.rug(gal, "Runner", (6.0, 0, 3.0), (9.0, 1.2), (0.3, 0.05, 0.05))
+    for i, x in enumerate((3.0, 9.0)):
+        P.hanging_lamp(gal, "Lamp%d" % i, (x, 2.4, 3.0), GLOW, 6.5, 0.75, flicker=0.1 * i)
     icon_key = hud.icon("OfficeKey", "Office key")
     sc.icon_paint = hud.icon("Painting", "Painting", (0.4, 0.3, 0.5))
     cabinet(sc, hud, gal, "MapCabinet", (2, 0, 5.39), 0, 8, key_drawer=6, key_icon=icon_key, width=1.4)
@@ -1075,6 +1239,10 @@ def level8():
          Controller=hud.hint("CuratorLocked", "Private. The curator kept the key close."), Image=icon_key,
          Locked=wav("locked"), Texts=hud.hint("CuratorOpen", "The office creaks open."))
     off = room(w, "Office", 12, 0, 17, 6, walls="nse", wall=(0.4, 0.3, 0.25))
+    P.table(off, "Desk", (14.5, 0, 5.35), size=(1.6, 0.8, 0.8), color=DARKWOOD)
+    P.chair(off, "Chair", (14.5, 0, 4.6), yaw=180, color=DARKWOOD)
+    P.shelf(off, "Books", (14.5, 0, 0.26), yaw=180, width=1.6, seed=21)
+    P.floor_lamp(off, "FloorLamp", (16.5, 0, 5.5), rng=4.5, intensity=0.6)
     pic = block(off, "Painting", (16.85, 1.5, 3), (0.05, 0.7, 0.9), (0.4, 0.3, 0.5), tag="Paint")
     pickup(sc, hud, off, "TakePaint", "PaintingSpot", pic, (16.0, 1.1, 3), (2.0, 2.2, 2.0), "Take the painting",
            sc.icon_paint, tag="Paint", hint=hud.hint("Heavy", "It won't come off the wall."))
@@ -1159,24 +1327,36 @@ def level9():
     hud = gameplay(sc, spawn=(15, 0.9, 2), yaw=0)
     title_card(hud, sc.title, "Light the shrine, then give the body a grave.")
     w = sc.add(O("Garden"))
-    block(w, "Ground", (15, -0.1, 15), (60, 0.2, 60), GRASS)
+    block(w, "Ground", (15, -0.1, 15), (60, 0.2, 60), GRASS, mat="grass", uv=2.0)
     garden = group(w, "Yard")
     fence(garden, 0, 0, 30, 20, gaps={"n": [(15, 1.6, 1.6)]})
-    light(garden, "Moon", (15, 30, 10), (0.5, 0.55, 0.8), 60, 0.6)
+    # A full moon: the garden must read at night (lanterns and the shrine do the rest).
+    light(garden, "Moon", (15, 22, 12), (0.55, 0.62, 0.9), 70, 1.6)
+    light(garden, "MoonYard", (15, 16, 30), (0.5, 0.58, 0.85), 40, 1.3)
+    for i, (x, z) in enumerate(((6.5, 7.5), (22.5, 9.0), (27.0, 13.5), (2.5, 11.0), (19.0, 17.5))):
+        P.tree(garden, "Tree%d" % i, (x, 0, z), height=3.5 + 0.4 * i, seed=i + 1)
+    for i, (x0, z0, x1, z1) in enumerate(((1.0, 18.8, 6.5, 18.8), (23.5, 18.8, 29.0, 18.8))):
+        hedge = P.piece(garden, "Hedge%d" % i, ((x0 + x1) / 2, 0, z0))
+        P.part(hedge, "Leaves", (0, 0.55, 0), (x1 - x0, 1.1, 0.8), (0.1, 0.2, 0.08), "grass", 0.7)
+        P.solid(hedge, (0, 0.55, 0), (x1 - x0, 1.1, 0.8))
+    P.pew(garden, "Bench", (20.5, 0, 13.0), yaw=90, width=1.6, color=(0.3, 0.2, 0.12))
     icon_lamp = hud.icon("Lanterns", "Lanterns", GLOW)
     count = hud.root.add(O("LampCount", pos=(90, 900, 0)))
     count.c("Text", text="0", fontSize=36, size=[110, 50])
     for i, (x, z) in enumerate([(3, 4), (26, 5), (5, 16), (25, 17), (10, 10)], 1):
         block(garden, "Post%d" % i, (x, 0.5, z), (0.12, 1.0, 0.12), DARKWOOD)
-        lamp = block(garden, "Lantern%d" % i, (x, 1.1, z), (0.25, 0.3, 0.25), GLOW, tag="Lamps")
+        lamp = block(garden, "Lantern%d" % i, (x, 1.1, z), (0.25, 0.3, 0.25), GLOW, tag="Lamps", emissive=True)
+        light(lamp, "Glow", (0, 0, 0), GLOW, 5.0, 0.9)
         lt = trigger(garden, "LanternSpot%d" % i, (x, 1.1, z), (3.4, 2.2, 3.4))
         lt.c("Lamps", Lamp=lamp.path, Canvas=hud.prompt("Lantern%d" % i, "Take the lantern", lt.path, "Lamps",
                                                         "OnButtonPress"),
              Image=icon_lamp, Count=count.ref("Text"), Audio=sound(sc, "lamp"))
-    block(garden, "Shrine", (15, 0.5, 14), (1.0, 1.0, 0.6), STONE, tag="Key")
+    block(garden, "Shrine", (15, 0.5, 14), (1.0, 1.0, 0.6), STONE, tag="Key", mat="stone", uv=0.5)
+    block(garden, "ShrineRoof", (15, 1.35, 14), (1.3, 0.1, 0.9), DARKWOOD, solid=False, mat="wood", uv=0.4)
     lit = group(garden, "ShrineLights", active=False)
     for i in range(5):
-        block(lit, "Flame%d" % i, (14.6 + 0.2 * i, 1.1, 14), (0.1, 0.2, 0.1), GLOW, solid=False)
+        block(lit, "Flame%d" % i, (14.6 + 0.2 * i, 1.1, 14), (0.1, 0.2, 0.1), GLOW, solid=False, emissive=True)
+    light(lit, "Glow", (15, 1.4, 13.5), GLOW, 6, 1.0)
     gate = door_leaf(garden, "GraveGate", (14.2, 0, 20), 0, width=1.6, height=1.6, color=METAL)
     pl = trigger(garden, "ShrineSpot", (15, 1.1, 13), (2.4, 2.2, 2.4))
     pl.c("PutLamp", Lamp=lit.path, Door=gate.ref("Animation"),
@@ -1188,15 +1368,18 @@ def level9():
     # The garden's north fence is the graveyard's south side.
     fence(yard, 8, 20, 22, 32, gaps={"n": [(15, 1.2, 1.6)]}, sides="new")
     for i, x in enumerate((10, 12.5, 17.5, 20)):
-        block(yard, "Stone%d" % i, (x, 0.5, 28), (0.6, 1.0, 0.15), STONE)
+        P.grave(yard, "Grave%d" % i, (x, 0, 27.1), seed=i + 3, cross=(i == 2))
+    for i, x in enumerate((9.2, 11.2, 18.8, 20.8)):
+        P.grave(yard, "OldGrave%d" % i, (x, 0, 30.0), seed=i + 11, mound=False, cross=(i == 1))
     icon_shovel = hud.icon("Shovel", "Shovel", METAL)
     icon_body = hud.icon("Body", "Body", CLOTH)
-    shovel = block(yard, "Shovel", (10, 0.7, 22), (0.08, 1.4, 0.08), METAL, tag="Stick", rot=(10, 0, 0))
+    shovel = P.shovel(yard, "Shovel", (10, 0.7, 22), rot=(10, 0, 0))
     pickup(sc, hud, yard, "TakeShovel", "ShovelSpot", shovel, (10.2, 1.1, 23), (2.2, 2.2, 2.2), "Take the shovel",
            icon_shovel, tag="Stick")
-    body = block(yard, "Body", (19, 0.15, 23), (0.5, 0.3, 1.8), CLOTH, tag="Key")
+    body = block(yard, "Body", (19, 0.15, 23), (0.5, 0.3, 1.8), CLOTH, tag="Key", prim="capsule", solid=False)
+    body.c("BoxCollider", size=[1, 1, 1])
     pickup(sc, hud, yard, "TakeBody", "BodySpot", body, (18.6, 1.1, 23), (2.4, 2.2, 2.6), "Carry the body", icon_body)
-    ground = block(yard, "Ground", (15, 0.05, 25.5), (1.2, 0.1, 2.0), EARTH, tag="Paint")
+    ground = block(yard, "Ground", (15, 0.05, 25.5), (1.2, 0.1, 2.0), EARTH, tag="Paint", mat="grass", uv=0.8)
     grave = group(yard, "Grave", active=False)
     block(grave, "Pit", (15, 0.02, 25.5), (1.1, 0.04, 1.9), (0.05, 0.03, 0.02), tag="Paint")
     block(grave, "Heap", (16.2, 0.25, 25.5), (0.8, 0.5, 1.6), EARTH, solid=False)
@@ -1304,13 +1487,21 @@ def level10():
     title_card(hud, sc.title, "Open the crypt, then the vault beyond it.")
     w = sc.add(O("House"))
     ch = room(w, "Chapel", 0, 0, 10, 10, h=4, gaps={"e": [(5, 1.2, 2.2)]}, wall=STONE, floor=STONE,
-              lamp_color=(0.8, 0.5, 0.3))
+              lamp_color=(0.9, 0.6, 0.35), mats=("stone", "stone", "plaster"), lamp_intensity=1.1, lamp_range=11)
+    # Pews facing the altar in the north.
     for i in range(3):
-        block(ch, "Pew%d" % i, (3, 0.25, 3 + 2 * i), (3, 0.5, 0.5), DARKWOOD)
+        P.pew(ch, "Pew%d" % i, (3, 0, 3 + 2 * i), yaw=180)
+        P.pew(ch, "PewE%d" % i, (7.2, 0, 3 + 2 * i), yaw=180, width=2.2)
+    for i, z in enumerate((2.5, 5.0, 7.5)):
+        P.window(ch, "Window%d" % i, (0.1, 2.3, z), yaw=-90, size=(0.7, 1.6), curtains=None, light_range=5)
+    for i, x in enumerate((4.3, 5.7)):
+        P.candle(ch, "Candle%d" % i, (x, 1.5, 9.5))
+    P.rug(ch, "Aisle", (5.1, 0, 5.0), (1.2, 8.0), (0.35, 0.06, 0.05))
+    block(ch, "AltarStep", (5, 0.06, 9.3), (3.2, 0.12, 1.0), STONE, mat="stone", uv=0.6)
     icon_bolt = hud.icon("BoltCutter", "Bolt cutter", RED)
     icon_relic = hud.icon("Relic", "Relic", BRASS)
     icon_jar = hud.icon("Jar", "Jar", (0.6, 0.7, 0.5))
-    cutter = block(ch, "BoltCutter", (2, 0.55, 3), (0.5, 0.08, 0.12), RED, tag="Key")
+    cutter = P.cutter(ch, "BoltCutter", (2, 0.505, 3), yaw=15)
     pickup(sc, hud, ch, "BoltCutter", "CutterSpot", cutter, (2, 1.1, 2.2), (2.0, 2.2, 2.0), "Take the bolt cutter",
            icon_bolt)
     cloth = block(ch, "AltarCloth", (5, 1.0, 9.5), (2, 1.0, 0.6), RED)
@@ -1323,15 +1514,27 @@ def level10():
          Texts=hud.hint("CryptChained", "The crypt gate is chained shut."), Door=crig.ref("Animation"),
          Clip=wav("pick"))
     cr = room(w, "Crypt", 10, 2, 18, 8, walls="nse", gaps={"e": [(5, 1.2, 2.2)]}, wall=STONE, floor=STONE,
+              mats=("stone", "stone", "stone"), flicker=0.3,
               lamp_color=(0.5, 0.6, 0.5))
-    block(cr, "Plinth", (14, 0.5, 7.4), (0.6, 1.0, 0.6), STONE)
+    block(cr, "Plinth", (14, 0.5, 7.4), (0.6, 1.0, 0.6), STONE, mat="stone", uv=0.5)
+    for i, x in enumerate((11.8, 15.6)):
+        tomb = P.piece(cr, "Tomb%d" % i, (x, 0, 2.75))
+        P.part(tomb, "Chest", (0, 0.35, 0), (2.0, 0.7, 0.8), STONE, "stone", 0.6)
+        P.part(tomb, "Lid", (0, 0.75, 0), (2.1, 0.1, 0.9), (0.42, 0.42, 0.42), "stone", 0.6)
+        P.solid(tomb, (0, 0.4, 0), (2.1, 0.8, 0.9))
+    for i, x in enumerate((12.5, 15.5)):
+        P.candle(cr, "Candle%d" % i, (x, 0.8, 2.75))
     jar = block(cr, "Jar", (14, 1.15, 7.4), (0.3, 0.3, 0.3), (0.6, 0.7, 0.5), tag="Key", prim="cylinder")
     vrig, vtrig = door(sc, hud, cr, "DoorLock", "VaultDoor", (18, 0, 4.4), -90, (17.2, 1.1, 5), (1.6, 2.2, 2.0),
                        color=(0.3, 0.3, 0.3), Controller=hud.hint("Sealed", "Sealed. Something in this crypt holds it shut."))
     pickup(sc, hud, cr, "TakeFetus", "JarSpot", jar, (14, 1.1, 6.6), (2.0, 2.2, 2.0), "Take the jar", icon_jar,
            Door=vrig.ref("Animation"), DoorSound=sound(sc, "door"), ControllerDoor=vtrig.path,
            Texts=hud.hint("Unsealed", "Behind you, the vault door grinds open."))
-    va = room(w, "Vault", 18, 2, 24, 8, walls="nse", gaps={"e": [(5, 1.2, 2.2)]}, wall=(0.3, 0.3, 0.32), floor=STONE)
+    va = room(w, "Vault", 18, 2, 24, 8, walls="nse", gaps={"e": [(5, 1.2, 2.2)]}, wall=(0.3, 0.3, 0.32), floor=STONE,
+              mats=("brick", "stone", "stone"))
+    chest = P.piece(va, "IronChest", (19.2, 0, 2.55))
+    P.part(chest, "Box", (0, 0.3, 0), (1.0, 0.6, 0.6), (0.25, 0.25, 0.27), "metal", 0.4)
+    P.solid(chest, (0, 0.3, 0), (1.0, 0.6, 0.6))
     lf = {}
     for k in range(1, 10):
         x = 18.6 + 0.5 * k
@@ -1356,7 +1559,8 @@ def level10():
     steps = """
 expect pref Level 10
 expect active HUD/Title
-teleport 2 0.9 2.0
+# The bolt cutter lies on the front pew; its back hides it from the south, so look from the aisle behind.
+teleport 2 0.9 4.0
 look_at House/Chapel/BoltCutter
 wait 0.05
 press HUD/Prompts/CutterSpot
@@ -1416,14 +1620,29 @@ def level11():
     hud = gameplay(sc, spawn=(2, 0.9, 1.0), yaw=0, music=wav("monster"))
     title_card(hud, sc.title, "Get out of the house alive.")
     w = sc.add(O("House"))
-    porch = room(w, "Porch", 0, 0, 4, 4, gaps={"n": [(2, 1.2, 2.2)]}, wall=WALL2)
+    porch = room(w, "Porch", 0, 0, 4, 4, gaps={"n": [(2, 1.2, 2.2)]}, wall=WALL2, mats=("wood", "floorboards", "wood"))
+    P.rug(porch, "Mat", (2.0, 0, 3.2), (1.2, 0.7), (0.3, 0.25, 0.15))
+    P.pew(porch, "Bench", (0.35, 0, 2.0), yaw=90, width=1.4, color=WOOD)
+    P.window(porch, "Window", (3.9, 1.6, 1.5), yaw=90, size=(0.8, 1.0), curtains=None)
     pdoor = door_leaf(porch, "PorchDoor", (1.4, 0, 4), 0, swing=100)
     pdoor.rot = (0, 100, 0)
     zone = trigger(porch, "Threshold", (2, 1.1, 4.6), (2.0, 2.2, 1.4))
     w.add(O("PullTo", pos=(2, 0.9, 8.5)))
     zone.c("StartAnim", target="House/PullTo", Player="Player", Usa=pdoor.ref("Animation"))
     hall = room(w, "Hall", 0, 4, 20, 12, walls="nwe", wall=(0.35, 0.3, 0.3), gaps={"e": [(8, 1.4, 2.2)]},
-                lamp_color=(0.6, 0.2, 0.2))
+                lamp=False)
+    P.hanging_lamp(hall, "LampW", (4.5, 2.3, 8.0), (0.6, 0.2, 0.2), 8, 0.8, flicker=0.5, swing=0.2)
+    P.hanging_lamp(hall, "LampE", (15.0, 2.3, 8.0), (0.6, 0.2, 0.2), 8, 0.8, flicker=0.7)
+    for i, x in enumerate((3.0, 6.5, 12.0, 16.5)):
+        P.picture(hall, "PortraitN%d" % i, (x, 1.7, 11.9), size=(0.6, 0.85), color=(0.22, 0.2, 0.2))
+        P.picture(hall, "PortraitS%d" % i, (x + 1.5, 1.7, 4.1), yaw=180, size=(0.6, 0.85), color=(0.2, 0.2, 0.24))
+    for i, (x, z, yaw) in enumerate(((5.0, 11.62, 0), (14.0, 11.62, 0), (14.0, 4.38, 180))):
+        P.table(hall, "Console%d" % i, (x, 0, z), yaw=yaw, size=(1.2, 0.8, 0.45), color=DARKWOOD)
+    clock = P.piece(hall, "Clock", (17.8, 0, 11.6))
+    P.part(clock, "Case", (0, 1.0, 0), (0.5, 2.0, 0.4), DARKWOOD, "wood", 0.5)
+    P.part(clock, "Face", (0, 1.65, -0.21), (0.32, 0.32, 0.02), (0.8, 0.78, 0.7), prim="cylinder", rot=(90, 0, 0))
+    P.solid(clock, (0, 1.0, 0), (0.5, 2.0, 0.4))
+    P.rug(hall, "Runner", (10.0, 0, 8.0), (17.0, 1.4), (0.28, 0.06, 0.05))
     # South of the hall: the porch's north wall, then the hall's own.
     wall_x(hall, "WallS", 4 + T / 2, 20 + T / 2, 4, 0, 3.0, (), (0.35, 0.3, 0.3))
     danger = hud.root.add(O("Danger", pos=(960, 540, 0), active=False))
@@ -1441,6 +1660,11 @@ def level11():
     md = trigger(hall, "SafeRoom", (20.8, 1.1, 8), (1.4, 2.2, 2.0))
     md.c("MonsterDestroy", Monster=monster.path, Canvas=danger.path)
     study = room(w, "Study", 20, 4, 26, 12, walls="nse", gaps={"e": [(8, 1.6, 2.2)]}, wall=WALL)
+    for i, x in enumerate((21.2, 22.6, 24.4)):
+        P.shelf(study, "Books%d" % i, (x, 0, 4.26), yaw=180, width=1.2, seed=31 + i)
+    P.chair(study, "Armchair", (21.0, 0, 10.8), yaw=135, color=(0.35, 0.12, 0.1))
+    P.floor_lamp(study, "FloorLamp", (25.4, 0, 11.4), rng=5, intensity=0.7, flicker=0.2)
+    P.rug(study, "Rug", (23.0, 0, 9.5), (2.6, 2.0), (0.2, 0.18, 0.3))
     icon_sk = hud.icon("StrangeKey", "Strange key", (0.7, 0.8, 0.9))
     cabinet(sc, hud, study, "Desk", (23, 0, 11.39), 0, 4, key_drawer=4, key_handler="OnButtonPressKeyStrange",
             key_icon=icon_sk, width=1.4)
@@ -1449,10 +1673,16 @@ def level11():
          Teleport=False)
     out = group(w, "Outside")
     # A centimetre below the study floor, so the sill is a step down and not an edge to catch on.
-    block(out, "Ground", (35, -0.11, 8), (18, 0.2, 30), GRASS)
+    block(out, "Ground", (35, -0.11, 8), (18, 0.2, 30), GRASS, mat="grass", uv=2.0)
+    for i, (x, z) in enumerate(((33.0, 3.0), (37.0, 13.0), (40.5, 5.0))):
+        P.tree(out, "Tree%d" % i, (x, 0, z), height=4.0 + 0.5 * i, seed=20 + i)
+    for i, z in enumerate((5.6, 10.4)):
+        post = P.piece(out, "GatePost%d" % i, (30.0, 0, z))
+        P.part(post, "Pillar", (0, 1.0, 0), (0.4, 2.0, 0.4), STONE, "stone", 0.5)
+        P.solid(post, (0, 1.0, 0), (0.4, 2.0, 0.4))
     # The study's own walls close the fence's west side where the study stands.
     fence(out, 26, -6, 44, 22, gaps={"w": [(8, 8.2, 2.2)]}, h=2.2)
-    light(out, "Moon", (35, 30, 8), (0.5, 0.55, 0.8), 80, 0.8)
+    light(out, "Moon", (35, 22, 8), (0.55, 0.62, 0.9), 70, 1.5)
     skip = hud.root.add(O("Skip", active=False))
     backdrop(skip, (1000, 520))
     panel_text(skip, "Title", "You made it out of Hollow House.", (960, 680), size=(1000, 80), font=48)

@@ -200,6 +200,26 @@ INSTANTIATE_TEST_SUITE_P(
                  ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// With no advert ready, a teleport door still sounds, opens and moves on, and says so in the log
+// exactly once (two gates in the scene, one pressed).
+TEST(ScriptForms, NoAdvertReadyIsLoggedOnceAndTheDoorStillWorks) {
+    hh::DriverOptions o;
+    o.scenesFolder = "tests/scenes/menus";
+    o.settings.adSimulatedReady = false;
+    hh::Driver d(o);
+    house::AttachGame(d);
+    hh::Script script;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(hh::ParseScript("load 2\nteleport 0 1 0\nlook_at Door\nwait 0.05\npress HUD/DoorPrompt\n"
+                                "expect sound sounds/door.wav times 1\nexpect clip Door Scene\n"
+                                "expect log \"Rewarded video is not ready at the moment! Please try again later!\" times 1\n"
+                                "expect nolog \"The ad did not finish\"\nwait 0.1\nexpect scene 3\n",
+                                "t.txt", &script, &errors))
+        << errors[0];
+    hh::ScriptResult r = hh::RunScript(script, d);
+    EXPECT_TRUE(r.ok) << r.failure;
+}
+
 // Malformed new forms are refused before anything runs, saying what the form is.
 TEST(ScriptForms, MalformedQualifiersAreRefused) {
     const char* bad[] = {

@@ -25,18 +25,22 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(WriterKill, AKilledWriterLeavesOnlyWholeFilesUnderTheirNames) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer does not support threads started in a forked child";
+#endif
     char pattern[] = "/tmp/hh-shot-kill-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const std::string dir = pattern;
     const int w = 1920, h = 1080;
     const size_t whole = PpmHeader(w, h).size() + size_t(w) * h * 3;
+    // Made before the first fork: a sanitizer build is too slow to make it in every child.
+    const std::vector<uint8_t> image = testing::MakeTestImage(w, h);
     std::mt19937 rng(2024);
     int next = 0, temps = 0;
     for (int round = 0; round < 30; ++round) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            const std::vector<uint8_t> image = testing::MakeTestImage(w, h);
             ScreenshotWriter writer({.workers = 2, .maxInFlight = 2});
             for (int n = next;; ++n) {
                 Job job;
@@ -48,7 +52,7 @@ TEST(WriterKill, AKilledWriterLeavesOnlyWholeFilesUnderTheirNames) {
                 writer.Submit(std::move(job));
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 40));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 + rng() % 60));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
