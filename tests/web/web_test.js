@@ -148,6 +148,10 @@ async function openToMenu(page, vp, url, press) {
   const play = await page.$eval('#play', (b) => { const r = b.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
   await press(play);
   await until('the main menu', 30000, () => buttonAt(page, vp, HUD.newGame));
+  // Sound starts with the tap: SDL's Web Audio context runs (a browser keeps it suspended until
+  // a gesture).
+  const sound = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  assert.strictEqual(sound, 'running', 'the sound after the tap');
   return log;
 }
 
