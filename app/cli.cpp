@@ -156,6 +156,7 @@ void ReadWindowMode(const CLI::App& play, CommandLine* out) {
     for (const CLI::Option* o : play.parse_order()) {
         if (o->get_name() == "--windowed") out->play.fullscreen = false;
         if (o->get_name() == "--fullscreen") out->play.fullscreen = true;
+        if (o->get_name() == "--windowed" || o->get_name() == "--fullscreen") out->play.fullscreenGiven = true;
     }
 }
 

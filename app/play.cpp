@@ -30,6 +30,7 @@
 #include "platform/io/files.h"
 #include "platform/io/log.h"
 #include "platform/io/log_file.h"
+#include "platform/io/prefs.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/font.h"
 #include "platform/ui/hud_draw.h"
@@ -184,6 +185,49 @@ bool PressPosition(const SDL_Event& e, int windowW, int windowH, float* x, float
     return false;
 }
 
+// The full-screen choice stored in the prefs, read before the game's own store opens.
+// Only read here: the game's store opens the file later and deals with any damage.
+bool StoredFullscreen(const DriverOptions& options) {
+    if (options.dataDir.empty()) return false;
+    std::string text, error;
+    PrefsMap prefs;
+    if (!ReadFile(JoinPath(options.dataDir, "prefs.txt"), &text, &error) || !ParsePrefs(text, &prefs, &error))
+        return false;
+    auto it = prefs.find("Fullscreen");
+    return it != prefs.end() && std::holds_alternative<int>(it->second) && std::get<int>(it->second) == 1;
+}
+
+// The captured mouse: on while the player plays (a scene with a player, not paused, no panel or
+// advert up, the window focused), off on menus and panels so the cursor can point at them. Esc
+// and focus loss give the cursor back at once; it is taken again when play resumes or the
+// player clicks into the game. The player may turn it off in the options ("MouseCapture").
+class MouseCapture {
+public:
+    void Update(SDL_Window* window, SdlInput& input, Runtime& rt, const InputSignals& signals, bool overlay) {
+        if (signals.pause || signals.focusLost) released_ = true;
+        const bool focused = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+        const bool playing = focused && !overlay && WantsCapturedMouse(rt) && rt.prefs().GetInt("MouseCapture", 1) == 1;
+        if (playing && !wasPlaying_) released_ = false;  // play resumed
+        if (playing && released_ && signals.clicked) released_ = false;
+        wasPlaying_ = playing;
+        const bool on = playing && !released_;
+        if (on == input.mouseCaptured()) return;
+        if (on && SDL_SetRelativeMouseMode(SDL_TRUE) != 0) {
+            if (!warned_) Log::Info(std::string("the mouse cannot be captured here: ") + SDL_GetError());
+            warned_ = true;
+            return;
+        }
+        if (!on) SDL_SetRelativeMouseMode(SDL_FALSE);
+        input.SetMouseCaptured(on, rt.input());
+        Log::Info(on ? "mouse: captured for looking" : "mouse: released");
+    }
+
+private:
+    bool released_ = false;
+    bool wasPlaying_ = false;
+    bool warned_ = false;
+};
+
 // The icon that window lists and task bars show; without it the game plays on with their default.
 void SetWindowIcon(SDL_Window* window, const std::string& path) {
 #if !HH_WINDOW_ICON
@@ -277,7 +321,10 @@ int Play(const PlayOptions& play, DriverOptions options) {
         return 1;
     }
     std::string error;
-    std::shared_ptr<GameWindow> window = GameWindow::Create(play, play.check, &error);
+    // Full screen as the player left it, unless the command line says.
+    PlayOptions windowed = play;
+    if (!play.fullscreenGiven && !play.check) windowed.fullscreen = StoredFullscreen(options);
+    std::shared_ptr<GameWindow> window = GameWindow::Create(windowed, play.check, &error);
     if (!window) {
         fail("house play: " + error);
         SDL_Quit();
@@ -346,6 +393,21 @@ int Play(const PlayOptions& play, DriverOptions options) {
     };
 
     SdlInput input;
+    // Pads are a nice-to-have: without the subsystem the game plays on with mouse and keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) input.OpenControllers();
+    else Log::Info(std::string("no gamepads: ") + SDL_GetError());
+#if !defined(__EMSCRIPTEN__)
+    // A page cannot close itself; in the browser the mouse also stays a pointer (drag to look),
+    // as on a touch screen.
+    rt.SetCanQuit(true);
+    constexpr bool kMayCaptureMouse = true;
+#else
+    constexpr bool kMayCaptureMouse = false;
+#endif
+    // The options store the choice; the window follows when it changes (the command line's
+    // --windowed or --fullscreen holds until then).
+    int fullscreenChoice = driver->prefs().GetInt("Fullscreen", 0);
+    MouseCapture capture;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     // One frame: false once the window has been closed.
@@ -364,12 +426,17 @@ int Play(const PlayOptions& play, DriverOptions options) {
             }
             input.Handle(e, rt.input(), space, &signals);
         }
-        if (signals.quit) return false;
+        if (signals.quit || rt.quitRequested()) return false;
         if (signals.focusLost) {
             input.ReleaseAll(rt.input());
             PauseForFocusLoss(rt);
         }
         if (signals.pause) PressPauseButton(rt);
+        if (kMayCaptureMouse) capture.Update(window->window(), input, rt, signals, overlay.active());
+        if (int now = driver->prefs().GetInt("Fullscreen", 0); now != fullscreenChoice) {
+            fullscreenChoice = now;
+            SDL_SetWindowFullscreen(window->window(), now == 1 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = std::clamp(float(double(now - last) / double(frequency)), 0.0f, kMaxFrameSeconds);
@@ -397,6 +464,8 @@ int Play(const PlayOptions& play, DriverOptions options) {
     }
 #endif
 
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    input.CloseControllers();
     driver->ads().SetPresenter(nullptr);
     overlay.Abandon();
     window->drawHud = nullptr;

@@ -22,6 +22,7 @@ class Runtime;
 
 struct PlayOptions {
     bool fullscreen = false;  // desktop-sized borderless; otherwise a resizable window
+    bool fullscreenGiven = false;  // --windowed or --fullscreen was given; else the stored choice
     int width = 1280;         // window size, pixels (the desktop's in fullscreen)
     int height = 720;
     bool check = false;       // only see whether a window and a context can be made

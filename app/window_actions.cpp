@@ -1,5 +1,6 @@
 #include "app/window_actions.h"
 
+#include "platform/controls/first_person.h"
 #include "platform/core/registry.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/ui.h"
@@ -45,6 +46,17 @@ bool PressPauseButton(Runtime& runtime) {
     auto* hud = runtime.system<HudSystem>();
     if (!b || !hud) return false;
     hud->QueueClick(b);
+    return true;
+}
+
+bool WantsCapturedMouse(Runtime& runtime) {
+    Scene* scene = runtime.scene();
+    if (!scene || runtime.timeScale() <= 0 || IsPaused(runtime)) return false;
+    bool player = false;
+    for (FirstPersonController* f : scene->FindAll<FirstPersonController>()) player |= f->enabled;
+    if (!player) return false;
+    for (Button* b : scene->FindAll<Button>())
+        if (b->action.empty()) return false;
     return true;
 }
 

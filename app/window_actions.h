@@ -23,6 +23,10 @@ bool IsPaused(Runtime& runtime);
 // Esc: presses the pause button in the next input phase (as a click would). False when there is
 // none to press.
 bool PressPauseButton(Runtime& runtime);
+// Whether the mouse should be captured for looking now: a player walks the scene, time runs, the
+// game is not paused and no menu or panel is shown (a shown button without an action).
+bool WantsCapturedMouse(Runtime& runtime);
+
 // Focus lost: pauses through the pause handler unless the game is paused already or time stands
 // still (the caught screen). True when it asked for the pause.
 bool PauseForFocusLoss(Runtime& runtime);

@@ -15,8 +15,11 @@ bool AudioMixer::SetFloat(const std::string& name, float value) {
     auto it = parameters.find(name);
     if (it == parameters.end()) return false;
     it->second = value;
-    if (name == "VolumeDefault")
-        if (auto* d = Device()) d->SetMusicGain(value);
+    if (auto* d = Device()) {
+        if (name == "VolumeDefault") d->SetMusicGain(value);
+        if (name == "VolumeMaster") d->SetMasterGain(value);
+        if (name == "VolumeEffects") d->SetEffectsGain(value);
+    }
     return true;
 }
 

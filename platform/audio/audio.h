@@ -22,6 +22,8 @@ class AudioMixer : public Component {
 public:
     HH_KIND(AudioMixer)
     // Exposed float parameters by name; "VolumeDefault" is the music gain.
+    // A mixer that also exposes "VolumeMaster" (every sound) and "VolumeEffects" (every sound but
+    // music), linear 0..1, hands them to the device too.
     std::map<std::string, float> parameters{{"VolumeDefault", 1.0f}};
 
     // False when the mixer exposes no such parameter.
@@ -64,6 +66,15 @@ public:
     virtual void Play(const AudioSource& source, const AudioClip* clip, float volume, bool oneShot) = 0;
     virtual void Stop(const AudioSource& source) { (void)source; }
     virtual void SetMusicGain(float gain) { (void)gain; }
+    // Gain of everything, and of every sound but music; linear 0..1, NaN ignored.
+    virtual void SetMasterGain(float gain) {
+        if (gain == gain) masterGain_ = gain;
+    }
+    virtual void SetEffectsGain(float gain) {
+        if (gain == gain) effectsGain_ = gain;
+    }
+    float masterGain() const { return masterGain_; }
+    float effectsGain() const { return effectsGain_; }
     // Every play since the device was made, for tests and scripts.
     const std::vector<PlayRecord>& plays() const { return plays_; }
     void ClearPlays() { plays_.clear(); }
@@ -71,6 +82,7 @@ public:
 protected:
     void Record(const AudioSource& source, const AudioClip* clip, float volume, bool oneShot);
     std::vector<PlayRecord> plays_;
+    float masterGain_ = 1, effectsGain_ = 1;
 };
 
 // Plays nothing and records everything.

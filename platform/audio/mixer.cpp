@@ -83,6 +83,18 @@ void VoiceMixer::SetMusicGain(float gain) {
     musicGain_ = std::clamp(gain, 0.0f, 1.0f);
 }
 
+void VoiceMixer::SetMasterGain(float gain) {
+    if (!(gain == gain)) return;
+    std::lock_guard lock(mutex_);
+    masterGain_ = std::clamp(gain, 0.0f, 1.0f);
+}
+
+void VoiceMixer::SetEffectsGain(float gain) {
+    if (!(gain == gain)) return;
+    std::lock_guard lock(mutex_);
+    effectsGain_ = std::clamp(gain, 0.0f, 1.0f);
+}
+
 float VoiceMixer::musicGain() const {
     std::lock_guard lock(mutex_);
     return musicGain_;
@@ -99,7 +111,7 @@ void VoiceMixer::Mix(std::int16_t* out, int frames) {
     scratch_.assign(size_t(frames), 0.0f);
     for (Voice& v : voices_) {
         const std::vector<float>& s = *v.samples;
-        const float gain = v.volume * (v.options.music ? musicGain_ : 1.0f);
+        const float gain = v.volume * masterGain_ * (v.options.music ? musicGain_ : effectsGain_);
         for (int f = 0; f < frames; ++f) {
             if (v.position >= s.size()) {
                 if (!v.options.loop) break;

@@ -50,6 +50,9 @@ public:
     // Linear gain of music voices, 0..1 (clamped); NaN is ignored.
     void SetMusicGain(float gain);
     float musicGain() const;
+    // Linear gain of every voice, and of every voice that is not music; 0..1, NaN ignored.
+    void SetMasterGain(float gain);
+    void SetEffectsGain(float gain);
 
     // Writes `frames` frames of interleaved samples (frames * channels values).
     void Mix(std::int16_t* out, int frames);
@@ -75,6 +78,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     float musicGain_ = 1;
+    float masterGain_ = 1;
+    float effectsGain_ = 1;
     struct Converted {
         // What the clip looked like: a clip freed and another made at its address must not match.
         std::string name;

@@ -60,6 +60,16 @@ void SdlAudioDevice::Stop(const AudioSource& source) {
     if (mixer_) mixer_->Stop(&source);
 }
 
+void SdlAudioDevice::SetMasterGain(float gain) {
+    AudioDevice::SetMasterGain(gain);
+    if (mixer_) mixer_->SetMasterGain(gain);
+}
+
+void SdlAudioDevice::SetEffectsGain(float gain) {
+    AudioDevice::SetEffectsGain(gain);
+    if (mixer_) mixer_->SetEffectsGain(gain);
+}
+
 void SdlAudioDevice::SetMusicGain(float gain) {
     if (gain == gain) musicGain_ = gain;
     if (mixer_) mixer_->SetMusicGain(gain);

@@ -40,6 +40,8 @@ public:
     void Play(const AudioSource& source, const AudioClip* clip, float volume, bool oneShot) override;
     void Stop(const AudioSource& source) override;
     void SetMusicGain(float gain) override;
+    void SetMasterGain(float gain) override;
+    void SetEffectsGain(float gain) override;
     void SceneUnloading(Scene& scene) override;
 
 private:

@@ -24,13 +24,20 @@ float WrapDegrees(float deg) {
     return deg < 0 ? deg + 360 : deg;
 }
 
-// Keys add to the axes here, so every input source (window, script, touch) gets them.
-float KeyAxis(const char* positiveA, const char* positiveB, const char* negativeA, const char* negativeB) {
+// Keys add to the axes here, so every input source (window, script, touch) gets them. They are
+// read by position: the player's chosen keys, W A S D unless changed, and the arrows.
+float KeyAxis(Action positive, Action negative) {
+    const InputState& in = Input::State();
     float v = 0;
-    if (Input::GetKey(positiveA) || Input::GetKey(positiveB)) v += 1;
-    if (Input::GetKey(negativeA) || Input::GetKey(negativeB)) v -= 1;
+    if (in.settings.Held(in, positive)) v += 1;
+    if (in.settings.Held(in, negative)) v -= 1;
     return v;
 }
+
+// Degrees the body turns per pixel of captured mouse motion at sensitivity 1.
+constexpr float kDegreesPerPixel = 0.15f;
+// Pixels a full right stick counts for per second, so the pad and the mouse share one setting.
+constexpr float kStickPixelsPerSecond = 900;
 
 }  // namespace
 
@@ -64,21 +71,35 @@ Camera* FirstPersonController::FindCamera() const {
     return nullptr;
 }
 
+Vec2 FirstPersonController::DeskLookDegrees() const {
+    const InputState& in = Input::State();
+    // The right button's inspection camera has the mouse to itself while it is held.
+    Vec2 pixels = in.GetMouseButton(1) ? Vec2{} : in.lookDelta;
+    pixels = pixels + in.padLook * (kStickPixelsPerSecond * Time::deltaTime());
+    float rate = kDegreesPerPixel * in.settings.mouseSensitivity;
+    Vec2 deg{pixels.x * rate, pixels.y * rate * (in.settings.invertY ? -1.0f : 1.0f)};
+    if (!std::isfinite(deg.x) || !std::isfinite(deg.y)) return {};
+    return deg;
+}
+
 void FirstPersonController::Look() {
-    if (!std::isfinite(lookInput.x) || !std::isfinite(lookInput.y)) return;
+    Vec2 look{0, 0};
+    if (std::isfinite(lookInput.x) && std::isfinite(lookInput.y))
+        look = {lookInput.x * lookSensitivityX, lookInput.y * lookSensitivityY};
+    look = look + DeskLookDegrees();
     GameObject* body = gameObject();
-    if (lookInput.x != 0) {
+    if (look.x != 0) {
         Vec3 e = body->localEulerAngles();
-        e.y = WrapDegrees(e.y + lookInput.x * lookSensitivityX);
+        e.y = WrapDegrees(e.y + look.x);
         body->SetLocalEulerAngles(e);
     }
     Camera* cam = camera ? camera : FindCamera();
-    if (lookInput.y == 0 || !cam || !cam->isAliveComponent()) return;
+    if (look.y == 0 || !cam || !cam->isAliveComponent()) return;
     GameObject* head = cam->gameObject();
     Vec3 e = head->localEulerAngles();
     float lo = std::min(minPitch, maxPitch), hi = std::max(minPitch, maxPitch);
     // Positive pitch looks down, so dragging up (positive y) lowers it.
-    e.x = std::clamp(SignedDegrees(e.x) - lookInput.y * lookSensitivityY, lo, hi);
+    e.x = std::clamp(SignedDegrees(e.x) - look.y, lo, hi);
     head->SetLocalEulerAngles(e);
 }
 
@@ -90,8 +111,9 @@ void FirstPersonController::Walk() {
         warnedNoController_ = true;
         return;
     }
-    float h = Input::GetAxis("Horizontal") + KeyAxis("d", "right", "a", "left");
-    float v = Input::GetAxis("Vertical") + KeyAxis("w", "up", "s", "down");
+    const InputState& in = Input::State();
+    float h = Input::GetAxis("Horizontal") + KeyAxis(Action::Right, Action::Left) + in.padMove.x;
+    float v = Input::GetAxis("Vertical") + KeyAxis(Action::Forward, Action::Back) + in.padMove.y;
     if (!std::isfinite(h) || !std::isfinite(v)) h = v = 0;
     float len = std::sqrt(h * h + v * v);
     if (len > 1) {

@@ -6,11 +6,14 @@
 //
 // Each frame (Update): the look input turns the body about world up by lookInput.x degrees times
 // lookSensitivityX, and pitches the camera by lookInput.y times lookSensitivityY — a positive
-// lookInput.y (finger or mouse dragged up) looks up. Pitch is the camera's local X angle, where
-// positive looks down, kept within [minPitch, maxPitch]. Then the axes "Horizontal" and
-// "Vertical", plus the keys W A S D and the arrow keys, move the body in its yaw frame at
-// runSpeed (walkSpeed in walking mode) and gravity pulls it down, all through Move(). While the
-// time scale is 0 the player neither moves nor turns. Whoever feeds the look input (touch field,
+// lookInput.y (finger or mouse dragged up) looks up. The captured mouse and the gamepad's right
+// stick turn it too, on top of lookInput, at the player's sensitivity (InputState::settings);
+// the mouse leaves the body alone while the right button's inspection camera is held. Pitch is
+// the camera's local X angle, where positive looks down, kept within [minPitch, maxPitch]. Then
+// the axes "Horizontal" and "Vertical", the player's movement keys (by position: W A S D unless
+// changed), the arrows and the gamepad's left stick move the body in its yaw frame at runSpeed
+// (walkSpeed in walking mode) and gravity pulls it down, all through Move(). While the time
+// scale is 0 the player neither moves nor turns. Whoever feeds the look input (touch field,
 // mouse) writes lookInput every frame; the controller never clears it.
 #pragma once
 
@@ -47,6 +50,8 @@ public:
 
 private:
     void Look();
+    // This frame's turn from the captured mouse and the right stick, degrees (x yaw, y up).
+    Vec2 DeskLookDegrees() const;
     void Walk();
     Camera* FindCamera() const;
 

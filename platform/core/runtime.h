@@ -114,6 +114,17 @@ public:
     int qualityLevel() const { return quality_; }
     void SetQualityLevel(int level);
 
+    // --- Leaving ------------------------------------------------------------------------------
+    // Whether the game may end itself: a desktop window says yes; a phone or a browser page
+    // (and headless runs) keep the game open, so a Quit button has nothing to do there.
+    bool canQuit() const { return canQuit_; }
+    void SetCanQuit(bool can) { canQuit_ = can; }
+    // Asks whoever runs the frames to close the game after this frame (only when canQuit).
+    void RequestQuit() {
+        if (canQuit_) quitRequested_ = true;
+    }
+    bool quitRequested() const { return quitRequested_; }
+
     template <class T>
     T* AddSystem(std::unique_ptr<T> s) {
         T* raw = s.get();
@@ -193,6 +204,8 @@ private:
     bool inPhysics_ = false;
     bool developerAids_ = true;
     int quality_ = 1;
+    bool canQuit_ = false;
+    bool quitRequested_ = false;
 };
 
 // Facades over the running runtime.

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/input/bindings.h"
+#include "platform/input/keys.h"
 
 namespace hh {
 
@@ -32,11 +34,37 @@ struct PointerEvent {
 
 class InputState {
 public:
-    // Keys by lower-case name: "k", "v", "e", "u", "w", "left", "escape"...
-    void SetKey(const std::string& name, bool down);
+    // Keys by lower-case name: "k", "v", "e", "u", "w", "left", "escape"... A key set by name
+    // alone is also held at the place the US layout gives that name (see Scancode::FromName).
+    void SetKey(const std::string& name, bool down) { SetKey(name, Scancode::FromName(name), down); }
+    // A key event that knows both: the layout's name for it and where it sits (kNone: unknown).
+    void SetKey(const std::string& name, int scancode, bool down);
     bool GetKey(const std::string& name) const { return held_.count(name) > 0; }
     bool GetKeyDown(const std::string& name) const { return downThisFrame_.count(name) > 0; }
     bool GetKeyUp(const std::string& name) const { return upThisFrame_.count(name) > 0; }
+
+    // Keys by position.
+    bool GetScancode(int code) const { return InRange(code) && scan_[code]; }
+    bool GetScancodeDown(int code) const { return InRange(code) && scanDown_[code]; }
+    // The first key (by position) that went down in this frame, kNone if none did.
+    int firstScancodeDown() const { return firstScanDown_; }
+
+    // Gamepad: buttons held and went down in this frame; the sticks, each axis -1..1 (y up),
+    // dead zone already taken out.
+    void SetPadButton(PadButton b, bool down);
+    bool GetPadButton(PadButton b) const { return pad_[int(b)]; }
+    bool GetPadButtonDown(PadButton b) const { return padDown_[int(b)]; }
+    Vec2 padMove;  // left stick: walks
+    Vec2 padLook;  // right stick: looks
+
+    // The mouse is captured (hidden, relative): its motion turns the player instead of moving a
+    // pointer, and the left button uses what the player looks at.
+    bool mouseCaptured = false;
+    // This frame's captured mouse motion in pixels, y up; cleared at the end of each frame.
+    Vec2 lookDelta;
+
+    // The player's keys, sensitivity and invert-Y (the options set them; Clear keeps them).
+    ControlSettings settings;
 
     // Mouse buttons 0 (left), 1 (right), 2 (middle).
     void SetMouseButton(int button, bool down);
@@ -63,7 +91,14 @@ public:
     void Clear();
 
 private:
+    static bool InRange(int code) { return code > 0 && code < Scancode::kCount; }
+
     std::set<std::string> held_, downThisFrame_, upThisFrame_;
+    bool scan_[Scancode::kCount] = {};
+    bool scanDown_[Scancode::kCount] = {};
+    int firstScanDown_ = 0;
+    bool pad_[int(PadButton::Count)] = {};
+    bool padDown_[int(PadButton::Count)] = {};
     bool mouse_[3] = {false, false, false};
     bool mouseDown_[3] = {false, false, false};
     std::map<std::string, float> axes_;

@@ -4,13 +4,20 @@
 //   hh::PointerSpace space{w, h, [&](hh::Vec2 p) { return view.EventToCanvas(p.x, p.y); }};
 //   while (SDL_PollEvent(&e)) input.Handle(e, runtime.input(), space, &signals);
 //
-// Keys reach the game by lower-case name ("w", "k", "left", "escape", "left shift"). The left
+// Keys reach the game by lower-case name ("w", "k", "left", "escape", "left shift") and by
+// position (their scancode: where the key sits, whatever the layout prints on it). The left
 // mouse button is pointer -1 (down, move, up, at HUD canvas pixels), so it clicks buttons, drags
 // sliders, the joystick and the touch field; mouse motion also feeds the axes "Mouse X" and
 // "Mouse Y" (kMouseAxisPerPixel per pixel, y up), which the mouse-look camera reads while the
 // right button is held. Fingers are pointers 0, 1, ... (the lowest free id when they go down) and
 // make up InputState::touches, in id order. SDL's touch-made mouse events are ignored, so a
 // finger is never seen twice.
+//
+// While the mouse is captured (SetMouseCaptured; the window puts SDL in relative mode), its
+// motion goes to InputState::lookDelta and the left button is no pointer: it uses what the
+// player looks at. Game controllers (SDL's game-controller API) are opened as they are plugged in
+// and closed as they go: the left stick and the right stick (dead zone taken out), the buttons;
+// Start pauses like Esc. The pad moved last is the one whose sticks count.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +46,8 @@ struct InputSignals {
     bool pause = false;      // Esc went down: press the pause button
     bool focusLost = false;  // the window went to the background
     bool resized = false;    // the drawable size may have changed
+    bool padChanged = false; // a game controller came or went
+    bool clicked = false;    // a mouse button went down in the window
 };
 
 class SdlInput {
@@ -52,6 +61,20 @@ public:
     void ReleaseAll(InputState& in);
     // Pointers held down now (the mouse's left button, fingers).
     int pointersDown() const { return int(fingers_.size()) + (leftDown_ ? 1 : 0); }
+    // Captures the mouse for looking, or gives it back as a pointer. A left button held as a
+    // pointer lets go first, so no drag is left hanging.
+    void SetMouseCaptured(bool captured, InputState& in);
+    bool mouseCaptured() const { return captured_; }
+    // Opens every game controller plugged in now (later ones arrive as events). Needs SDL's
+    // game-controller subsystem.
+    void OpenControllers();
+    void CloseControllers();
+    // Game controllers open now.
+    int controllerCount() const { return int(pads_.size()); }
+    ~SdlInput();
+
+    // Stick values below this are noise; the rest is stretched back to 0..1.
+    static constexpr float kDeadZone = 0.2f;
 
     // The game's name for an SDL keycode: SDL's key name in lower case ("" for unknown keys).
     static std::string KeyName(std::int32_t keycode);
@@ -65,6 +88,18 @@ private:
     int FreeFingerId() const;
     void SyncTouches(InputState& in) const;
 
+    struct Pad {
+        void* controller;        // SDL_GameController*
+        std::int32_t instance;   // SDL_JoystickID
+        Vec2 move, look;
+    };
+    Pad* FindPad(std::int32_t instance);
+    void OpenPad(int deviceIndex);
+    void ClosePad(std::int32_t instance, InputState& in);
+
+    bool captured_ = false;
+    std::vector<Pad> pads_;
+    std::int32_t activePad_ = -1;
     bool leftDown_ = false;
     Vec2 mouse_;  // canvas pixels
     std::vector<Finger> fingers_;

@@ -19,6 +19,7 @@ constexpr Rgba kTrack{0.12f, 0.11f, 0.1f, 0.9f};
 constexpr Rgba kTrackFill{0.62f, 0.5f, 0.32f, 1};
 constexpr Rgba kHandle{0.9f, 0.86f, 0.78f, 1};
 constexpr Rgba kControlOutline{1, 1, 1, 0.16f};
+constexpr Rgba kFocusRim{1.0f, 0.85f, 0.45f, 1};  // the pad's focus
 constexpr Rgba kKnob{0.85f, 0.8f, 0.72f, 0.22f};
 constexpr float kLineSpacing = 1.15f;  // line advance per pixel of font size
 
@@ -124,9 +125,13 @@ void AddButton(const Button& b, Vec2 c, Vec2 s, const std::string& path, HudList
         face = Scaled(face, 0.6f);
         rim = Scaled(rim, 0.75f);
         at = {c.x, c.y - 3};
+    } else if (b.focused) {
+        // The pad's choice: a bright rim, the face a little lighter.
+        face = Scaled(face, 1.35f);
+        rim = kFocusRim;
     }
     out->items.push_back(Fill(at, s, face, path));
-    out->items.push_back(Outline(at, s, rim, 3, path));
+    out->items.push_back(Outline(at, s, rim, b.focused ? 5 : 3, path));
     if (!b.label.empty()) {
         float size = std::clamp(s.y * 0.42f, 14.0f, 44.0f);
         HudItem label = Label(at, {s.x - 16, s.y}, b.label, size, ink, path);
@@ -148,6 +153,7 @@ void AddSlider(const Slider& sl, Vec2 c, Vec2 s, const std::string& path, HudLis
     Vec2 handleSize{std::max(12.0f, s.y * 0.55f), s.y};
     out->items.push_back(Fill({hx, c.y}, handleSize, handle, path));
     out->items.push_back(Outline({hx, c.y}, handleSize, Rgba{0.2f, 0.18f, 0.15f, 1}, 2, path));
+    if (sl.focused) out->items.push_back(Outline(c, {s.x + 16, s.y + 12}, kFocusRim, 4, path));
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ void Button::Describe(KindBuilder<Button>& k) {
                  for (auto& hb : b.onClick) s += (s.empty() ? "" : ", ") + FormatBinding(hb);
                  return s.empty() ? std::string("none") : s;
              });
+    k.field("action", &Button::action);
 }
 
 // --- Slider -------------------------------------------------------------------------------------
@@ -332,9 +333,116 @@ void HudSystem::InputPhase() {
                 break;
         }
     }
+    PressActions(*rt);
     auto clicks = std::move(queuedClicks_);
     queuedClicks_.clear();
     for (Button* b : clicks) b->Click();
+}
+
+Button* HudSystem::ActionButton(const std::string& action) const {
+    Runtime* rt = Runtime::current();
+    if (!rt || !rt->scene()) return nullptr;
+    for (Button* b : rt->scene()->FindAll<Button>())
+        if (b->action == action && b->CanPress()) return b;
+    return nullptr;
+}
+
+bool HudSystem::Focusable(const Component* c) const {
+    if (!c || !c->isAliveComponent() || !c->gameObject()->activeInHierarchy()) return false;
+    if (auto* b = dynamic_cast<const Button*>(c)) return b->action.empty() && b->CanPress();
+    if (auto* s = dynamic_cast<const Slider*>(c)) return s->interactable;
+    return false;
+}
+
+void HudSystem::SetFocus(Component* c) {
+    auto mark = [](Component* w, bool on) {
+        if (!w || !w->isAliveComponent()) return;
+        if (auto* b = dynamic_cast<Button*>(w)) b->focused = on;
+        if (auto* s = dynamic_cast<Slider*>(w)) s->focused = on;
+    };
+    mark(focus_, false);
+    focus_ = c;
+    mark(focus_, true);
+}
+
+void HudSystem::MoveFocus(Runtime& rt, Vec2 direction) {
+    std::vector<Component*> all;
+    for (auto& o : rt.scene()->objects()) {
+        if (!o->activeInHierarchy()) continue;
+        for (auto& c : o->components())
+            if (Focusable(c.get())) all.push_back(c.get());
+    }
+    if (all.empty()) return SetFocus(nullptr);
+    Vec2 from, size;
+    if (!Focusable(focus_) || !RectOf(focus_, &from, &size)) {
+        // The first press picks the top button, the one a menu leads with.
+        Component* top = all.front();
+        Vec2 best, s;
+        RectOf(top, &best, &s);
+        for (Component* c : all) {
+            Vec2 p;
+            if (RectOf(c, &p, &s) && (p.y > best.y + 1 || (std::abs(p.y - best.y) <= 1 && p.x < best.x))) {
+                top = c;
+                best = p;
+            }
+        }
+        return SetFocus(top);
+    }
+    // The nearest widget that lies in the pressed direction; sideways distance counts double.
+    Component* next = nullptr;
+    float bestScore = 0;
+    for (Component* c : all) {
+        Vec2 p, s;
+        if (c == focus_ || !RectOf(c, &p, &s)) continue;
+        Vec2 d = p - from;
+        float along = d.x * direction.x + d.y * direction.y;
+        if (along <= 1) continue;
+        float across = std::abs(d.x * direction.y - d.y * direction.x);
+        float score = along + 2 * across;
+        if (!next || score < bestScore) {
+            next = c;
+            bestScore = score;
+        }
+    }
+    if (next) SetFocus(next);
+}
+
+void HudSystem::PressActions(Runtime& rt) {
+    const InputState& in = rt.input();
+    const ControlSettings& keys = in.settings;
+    if (focus_ && !Focusable(focus_)) SetFocus(nullptr);
+
+    struct Dir {
+        PadButton button;
+        Vec2 direction;
+    };
+    for (const Dir& d : {Dir{PadButton::Up, {0, 1}}, Dir{PadButton::Down, {0, -1}}, Dir{PadButton::Left, {-1, 0}},
+                         Dir{PadButton::Right, {1, 0}}}) {
+        if (!in.GetPadButtonDown(d.button)) continue;
+        auto* slider = dynamic_cast<Slider*>(focus_);
+        if (slider && d.direction.x != 0) {
+            float step = (slider->maxValue - slider->minValue) / 20 * d.direction.x;
+            if (slider->wholeNumbers) step = d.direction.x;
+            rt.InvokeRaw([slider, step] { slider->SetValue(slider->value() + step); });
+        } else {
+            MoveFocus(rt, d.direction);
+        }
+    }
+
+    auto press = [&](const char* action) {
+        if (Button* b = ActionButton(action)) queuedClicks_.push_back(b);
+    };
+    bool padA = in.GetPadButtonDown(PadButton::A);
+    if (padA && focus_) {
+        if (auto* b = dynamic_cast<Button*>(focus_)) queuedClicks_.push_back(b);
+        padA = false;
+    }
+    if (keys.Down(in, Action::Use) || padA || (in.mouseCaptured && in.GetMouseButtonDown(0))) press("use");
+    if (keys.Down(in, Action::Run) || in.GetPadButtonDown(PadButton::X) || in.GetPadButtonDown(PadButton::LeftStick))
+        press("run");
+    if (keys.Down(in, Action::Crouch) || in.GetPadButtonDown(PadButton::B) ||
+        in.GetPadButtonDown(PadButton::RightStick))
+        press("crouch");
 }
 
 void RegisterUiKinds(Registry& r) {

@@ -81,6 +81,10 @@ public:
     Vec3 color{0.25f, 0.22f, 0.2f};
     WidgetRect rect;
     std::vector<HandlerBinding> onClick;
+    // What a key or pad button presses this button for: "use" (a prompt), "run", "crouch"; ""
+    // for none. Buttons without one are the menus' and panels', which the pad moves between.
+    std::string action;
+    bool focused = false;  // the pad's choice among the menu's buttons (drawn lit)
 
     // Whether a press would reach the handlers now.
     bool CanPress() const;
@@ -108,6 +112,7 @@ public:
     bool interactable = true;
     WidgetRect rect;
     HandlerBinding onValueChanged;
+    bool focused = false;  // the pad's choice (drawn lit); its left and right move the value
 
     float value() const { return value_; }
     // Clamps, and calls onValueChanged when the value changes; NaN, or a dead slider, changes nothing.
@@ -160,10 +165,20 @@ private:
 };
 
 // Routes pointer events to the widget under the pointer and runs queued clicks (phase 4).
+//
+// Keys and pad buttons press the buttons of their action: the player's use key (F), the left
+// button while the mouse is captured and the pad's A press the first shown "use" button (the
+// prompt of what the player looks at); run and crouch keys (Shift; C or Ctrl) and the pad's X and
+// B press "run" and "crouch". While buttons without an action are shown (a menu, a panel), the
+// pad's d-pad moves a focus between them and A presses the focused one.
 class HudSystem : public RuntimeSystem {
 public:
     void InputPhase() override;
-    void SceneUnloading(Scene&) override { captured_.clear(); queuedClicks_.clear(); }
+    void SceneUnloading(Scene&) override {
+        captured_.clear();
+        queuedClicks_.clear();
+        focus_ = nullptr;
+    }
     // A click to deliver in the next input phase (scripts and tests press buttons this way).
     void QueueClick(Button* b) { queuedClicks_.push_back(b); }
     // The topmost active widget that takes pointers at `p` (canvas pixels), or nullptr. Buttons
@@ -172,9 +187,20 @@ public:
     // The canvas rect of a widget: centre and size.
     static bool RectOf(const Component* c, Vec2* centre, Vec2* size);
 
+    // The first button of `action` a press reaches now, in scene order; nullptr if none.
+    Button* ActionButton(const std::string& action) const;
+    // The widget the pad has focused, or nullptr.
+    Component* focus() const { return focus_; }
+
 private:
+    void PressActions(Runtime& rt);
+    void MoveFocus(Runtime& rt, Vec2 direction);
+    void SetFocus(Component* c);
+    bool Focusable(const Component* c) const;
+
     std::map<int, Component*> captured_;
     std::vector<Button*> queuedClicks_;
+    Component* focus_ = nullptr;
 };
 
 bool ContainsPoint(const Component* widget, Vec2 p);

@@ -697,6 +697,28 @@ def self_test():
         got = (len(reach_problems(w)), len(coverage_problems(w)))
         if got != want:
             bad.append("reach: %s: %s problems, expected %s" % (what, got, want))
+
+    def chair(name, pos):
+        return {"name": name, "position": list(pos),
+                "components": [{"type": "BoxCollider", "size": [0.5, 0.9, 0.5], "center": [0, 0.45, 0]}]}
+
+    zone_cases = [
+        # (what, scene, expected problems)
+        ("a chair in a zone that fires on whatever enters",
+         scene(floor, chair("Chair", (0, 0, 0)), trig("Alert", (0, 1.1, 0), (2, 2.2, 2), "FuseAlert")), 1),
+        ("a chair in a pickup's volume (its test looks for the player only)",
+         scene(floor, chair("Chair", (0, 0, 0)), trig("Spot", (0, 1.1, 0), (2, 2.2, 2), "TakeKey")), 0),
+        ("a chair beside the zone", scene(floor, chair("Chair", (2, 0, 0)), trig("Alert", (0, 1.1, 0), (2, 2.2, 2), "FuseAlert")), 0),
+    ]
+    for what, sc, want in zone_cases:
+        got = len(furniture_in_volumes(World(sc)))
+        if got != want:
+            bad.append("zones: %s: %d problems, expected %d" % (what, got, want))
+
+    w = World(scene(floor, table, chair("Chair", (3, 0, 0))))
+    got = teleport_problems(w, ["teleport 0 0.9 3", "teleport 3.2 0.9 0", "teleport 0 0.9 1.5", "walk 0 1 1"])
+    if got != ["teleport 0 0.9 3", "teleport 3.2 0.9 0"]:
+        bad.append("teleports: %s, expected the two inside the table and the chair" % got)
     return bad
 
 

@@ -281,7 +281,7 @@ class Hud:
             name = "%s%d" % (base, n)
             n += 1
         o = self.prompts.add(O(name, pos=(x, y, 0), active=active))
-        o.c("Button", label=label, size=[280, 90], onClick=[target, kind, handler])
+        o.c("Button", label=label, size=[280, 90], onClick=[target, kind, handler], action="use")
         return o.path
 
     def icon(self, name, label, color=BRASS, active=False):
@@ -334,7 +334,7 @@ def gameplay(sc, spawn, yaw=0.0, stick_ready=False, music="sounds/ambience.wav")
     with its panels and the transition overlay. Returns the Hud."""
     systems = sc.add(O("Game"))
     systems.c("Mecanics", StickReady=stick_ready)
-    systems.c("AudioMixer")
+    systems.c("AudioMixer", parameters=MIXER)
     systems.c("Options", mixer="Game#AudioMixer", slider="HUD/OptionsPanel/Music#Slider",
               slider3="HUD/OptionsPanel/RenderDistance#Slider", Low="HUD/OptionsPanel/Low#Button",
               High="HUD/OptionsPanel/High#Button", OptionButton="HUD/OptionsPanel", PauseButton="HUD/PausePanel")
@@ -359,6 +359,7 @@ def gameplay(sc, spawn, yaw=0.0, stick_ready=False, music="sounds/ambience.wav")
     hud = Hud(sc)
     build_controls(hud)
     build_panels(hud)
+    pc_options(systems, hud.root, "HUD/OptionsPanel")
     fade = hud.root.add(O("Fade", pos=(960, 1620, 0), active=False))
     fade.c("Image", color=[0, 0, 0], size=[1920, 1080])
     fade.c("Animation", clips={"Scene": clip([key(0, pos=(960, 1620, 0)), key(1.5, pos=(960, 540, 0))])})
@@ -374,11 +375,12 @@ def build_controls(hud):
     joy.c("Image", color=[0.3, 0.3, 0.3], alpha=0.5, size=[220, 220])
     joy.c("Joystick", movementRange=100, size=[220, 220])
     run = ui.add(O("RunButton", pos=(1740, 190, 0)))
-    run.c("Button", label="Run", size=[200, 110], onClick=["Player", "Run", "OnButtonPress"])
+    run.c("Button", label="Run", size=[200, 110], onClick=["Player", "Run", "OnButtonPress"], action="run")
     crouch = ui.add(O("CrouchButton", pos=(1740, 330, 0)))
-    crouch.c("Button", label="Crouch", size=[200, 110], onClick=["Player", "Crouch", "OnButtonPress"])
+    crouch.c("Button", label="Crouch", size=[200, 110], onClick=["Player", "Crouch", "OnButtonPress"],
+             action="crouch")
     pause = ui.add(O("PauseButton", pos=(1830, 1020, 0)))
-    pause.c("Button", label="Pause", size=[150, 80], onClick=["Game", "Pause", "OnButtonPress"])
+    pause.c("Button", label="Pause", size=[150, 80], onClick=["Game", "Pause", "OnButtonPress"], action="pause")
     # A dot where the look-at ray goes: prompts follow what sits under it.
     dot = ui.add(O("Crosshair", pos=(960, 540, 0)))
     dot.c("Image", color=[0.9, 0.9, 0.85], alpha=0.55, size=[8, 8])
@@ -425,7 +427,8 @@ def build_panels(hud):
     rd.c("Slider", min=10, max=1000, value=25, size=[600, 50], onValueChanged=["Game", "Options", "SetRender"])
     panel_button(o, "Low", "Low quality", (800, 480), "Game", "Options", "LowButton", size=(280, 90))
     panel_button(o, "High", "High quality", (1120, 480), "Game", "Options", "HighButton", size=(280, 90))
-    panel_button(o, "Layout", "Move the controls", (960, 360), "Game", "Pause", "OnButtonPressMove")
+    panel_button(o, "Layout", "Move the controls", (770, 360), "Game", "Pause", "OnButtonPressMove", size=(360, 90))
+    panel_button(o, "More", "More options", (1150, 360), "Game", "PcOptions", "OpenButton", size=(360, 90))
     panel_button(o, "Back", "Back", (960, 240), "Game", "Options", "BackButton")
 
     lay = hud.root.add(O("LayoutPanel", active=False))
@@ -438,6 +441,47 @@ def build_panels(hud):
     panel_button(lay, "Right", "Right", (1520, 590), "Game", "ButtonMove", "OnButtonPressRight", size=(200, 90))
     panel_button(lay, "Reset", "Reset", (1300, 590), "Game", "ButtonMove", "OnButtonPressReset", size=(200, 90))
     panel_button(lay, "Back", "Done", (1300, 300), "Game", "Pause", "OnButtonPressMoveBack", size=(300, 90))
+
+
+# The mixer's exposed volumes: music (the options' slider), everything, everything but music.
+MIXER = {"VolumeDefault": 1, "VolumeMaster": 1, "VolumeEffects": 1}
+
+
+def pc_options(game, hud_root, back_panel, quit=None):
+    """The desktop options panel on the canvas object `hud_root`, opened from the options panel
+    at `back_panel`, and its PcOptions component on the object `game`."""
+    p = hud_root.add(O("PcOptionsPanel", active=False))
+    backdrop(p, (1500, 980))
+    panel_text(p, "Title", "More options", (960, 985))
+    for i, (name, label, lo, hi, value, handler) in enumerate([
+            ("Sensitivity", "Mouse and stick sensitivity", 0.2, 3, 1, "SetSensitivity"),
+            ("FieldOfView", "Field of view", 50, 110, 65, "SetFieldOfView"),
+            ("Brightness", "Brightness", 0.5, 2, 1, "SetBrightness"),
+            ("RenderScale", "Render scale (lower is faster)", 0.5, 1, 1, "SetRenderScale"),
+            ("Effects", "Effects volume", 0, 1, 1, "SetEffectsVolume"),
+            ("Master", "Master volume", 0, 1, 1, "SetMasterVolume")]):
+        y = 880 - 115 * i
+        panel_text(p, name + "Label", label, (620, y + 30), size=(600, 50), font=30)
+        p.add(O(name, pos=(620, y - 20, 0))).c("Slider", min=lo, max=hi, value=value, size=[520, 44],
+                                                onValueChanged=["Game", "PcOptions", handler])
+    for name, y, handler in (("InvertY", 880, "InvertButton"), ("Fullscreen", 780, "FullscreenButton"),
+                             ("MouseCapture", 680, "CaptureButton")):
+        panel_button(p, name, name, (1300, y), "Game", "PcOptions", handler, size=(520, 80))
+    keys = ["Forward", "Back", "Left", "Right", "Run", "Crouch", "Use"]
+    for i, k in enumerate(keys):
+        x, y = (1130 if i % 2 == 0 else 1470), 570 - 95 * (i // 2)
+        panel_button(p, "Key" + k, k, (x, y), "Game", "PcOptions", "Bind" + k, size=(320, 80))
+    panel_button(p, "ResetKeys", "Default keys", (1470, 570 - 95 * 3), "Game", "PcOptions", "ResetKeysButton",
+                 size=(320, 80))
+    panel_button(p, "Back", "Back", (960, 115), "Game", "PcOptions", "BackButton")
+    refs = {n: "HUD/PcOptionsPanel/%s#Slider" % n
+            for n in ("Sensitivity", "FieldOfView", "Brightness", "RenderScale", "Effects", "Master")}
+    refs.update({n: "HUD/PcOptionsPanel/%s#Button" % n for n in ("InvertY", "Fullscreen", "MouseCapture")})
+    refs.update({"Key" + k: "HUD/PcOptionsPanel/Key%s#Button" % k for k in keys})
+    if quit:
+        refs["Quit"] = quit
+    game.c("PcOptions", mixer="Game#AudioMixer", Panel="HUD/PcOptionsPanel", BackPanel=back_panel, **refs)
+    return p
 
 
 def caught_screen(hud):

@@ -9,6 +9,7 @@ import math
 import props as P
 from house import (T, O, Scene, Hud, block, group, light, trigger, room, wall_x, wall_z, door_leaf, door, pickup,
                    cabinet, sound, wav, clip, key, mesh, gameplay, caught_screen, title_card, panel_button, panel_text,
+                   pc_options, MIXER,
                    backdrop, r3, suffix,
                    WALL, WALL2, FLOOR, TILE, STONE, CEIL, WOOD, DARKWOOD, METAL, RUST, BRASS, RED, GRASS, EARTH,
                    CLOTH, WHITE, GLOW)
@@ -54,7 +55,7 @@ def main_menu():
     light(view, "Moon", (-8, 14, -6), (0.5, 0.55, 0.8), 40, 0.7)
 
     game = sc.add(O("Game"))
-    game.c("AudioMixer")
+    game.c("AudioMixer", parameters=MIXER)
     game.c("AudioSource", clip=wav("menu"))
     game.c("MENU", Wheel="HUD/Menu/Wheel#Animation", Wheel2="HUD/Menu/Wheel2#Animation", Menu="HUD/Menu",
            Options="HUD/OptionsPanel", Controls="HUD/ControlsPanel", NewGame="HUD/Menu/NewGame",
@@ -73,6 +74,7 @@ def main_menu():
     panel_button(menu, "Continue", "Continue", (960, 640), "Game", "MENU", "OnButtonPressNew")
     panel_button(menu, "OptionsButton", "Options", (960, 530), "Game", "MENU", "OnButtonPressOptions")
     panel_button(menu, "Restart", "Restart", (960, 420), "Game", "MENU", "OnButtonPressRestart")
+    panel_button(menu, "Quit", "Quit", (960, 90), "Game", "PcOptions", "QuitButton")
     panel_text(menu, "SelectLabel", "Jump to a level", (960, 300), font=32)
     for i, (n, label) in enumerate([(8, "Gallery"), (9, "Garden"), (10, "Chapel"), (11, "The way out")]):
         panel_button(menu, "Level%d" % n, "%d  %s" % (n, label), (510 + 300 * i, 210), "Game", "MENU",
@@ -94,8 +96,10 @@ def main_menu():
                                                        onValueChanged=["Game", "Options", "SetRender"])
     panel_button(opts, "Low", "Low quality", (800, 480), "Game", "Options", "LowButton", size=(280, 90))
     panel_button(opts, "High", "High quality", (1120, 480), "Game", "Options", "HighButton", size=(280, 90))
-    panel_button(opts, "Controls", "Controls", (960, 360), "Game", "MENU", "OnButtonPressControls")
+    panel_button(opts, "Controls", "Controls", (770, 360), "Game", "MENU", "OnButtonPressControls", size=(360, 90))
+    panel_button(opts, "More", "More options", (1150, 360), "Game", "PcOptions", "OpenButton", size=(360, 90))
     panel_button(opts, "Back", "Back", (960, 240), "Game", "MENU", "OnButtonPressBack")
+    pc_options(game, hud, "HUD/OptionsPanel", quit="HUD/Menu/Quit")
 
     ctl = hud.add(O("ControlsPanel", active=False))
     backdrop(ctl, (1300, 760))
@@ -104,7 +108,8 @@ def main_menu():
             "Left thumb: the stick walks. Right thumb: drag to look around.",
             "Run gives a short burst of speed. Crouch to fit through low gaps.",
             "Look at things up close: a button appears when you can use them.",
-            "On a keyboard: W A S D walk, hold the right mouse button to look."]):
+            "Keyboard: W A S D walk, the mouse looks, F or a click uses, Shift runs, C crouches.",
+            "Gamepad: left stick walks, right stick looks, A uses, X runs, B crouches."]):
         panel_text(ctl, "Line%d" % i, line, (960, 740 - 90 * i), size=(1250, 60), font=32)
     panel_button(ctl, "Back", "Back", (960, 280), "Game", "MENU", "OnButtonPressControlsBack")
     return sc
@@ -1231,7 +1236,8 @@ def level8():
         P.solid(bust, (0, 0.7, 0), (0.45, 1.4, 0.45))
     P.rug(gal, "Runner", (6.0, 0, 3.0), (9.0, 1.2), (0.3, 0.05, 0.05))
     for i, x in enumerate((3.0, 9.0)):
-        P.hanging_lamp(gal, "Lamp%d" % i, (x, 2.4, 3.0), GLOW, 6.5, 0.75, flicker=0.1 * i)
+        P.hanging_lamp(gal, "Lamp%d" % i, (x, 2.4, 3.5), GLOW, 7.0, 1.0, flicker=0.1 * i)
+    P.picture(gal, "PictureN", (10.9, 1.7, 5.9), size=(0.8, 1.0), color=(0.35, 0.3, 0.22), frame=BRASS)
     icon_key = hud.icon("OfficeKey", "Office key")
     sc.icon_paint = hud.icon("Painting", "Painting", (0.4, 0.3, 0.5))
     cabinet(sc, hud, gal, "MapCabinet", (2, 0, 5.39), 0, 8, key_drawer=6, key_icon=icon_key, width=1.4)
@@ -1299,6 +1305,13 @@ expect scene 9
 
 
 
+def night_sky(sc, color=(0.08, 0.09, 0.15)):
+    """Outdoors the clear colour is the sky (and what the fog fades into): a moonlit blue, not black."""
+    player = next(o for o in sc.objects if o.name == "Player")
+    cam = next(c for c in player.children if c.name == "Camera")
+    next(c for c in cam.comps if c["type"] == "Camera")["background"] = r3(color)
+
+
 def fence(parent, x0, z0, x1, z1, gaps=None, h=1.6, sides="nsew"):
     """A yard's fence: the sides of a room without floor, ceiling or lamp, corners filled once."""
     gaps = gaps or {}
@@ -1326,6 +1339,7 @@ def level9():
                   "shovel; the gardener's gate lets the one who tends the graves through")
     hud = gameplay(sc, spawn=(15, 0.9, 2), yaw=0)
     title_card(hud, sc.title, "Light the shrine, then give the body a grave.")
+    night_sky(sc)
     w = sc.add(O("Garden"))
     block(w, "Ground", (15, -0.1, 15), (60, 0.2, 60), GRASS, mat="grass", uv=2.0)
     garden = group(w, "Yard")
@@ -1487,7 +1501,9 @@ def level10():
     title_card(hud, sc.title, "Open the crypt, then the vault beyond it.")
     w = sc.add(O("House"))
     ch = room(w, "Chapel", 0, 0, 10, 10, h=4, gaps={"e": [(5, 1.2, 2.2)]}, wall=STONE, floor=STONE,
-              lamp_color=(0.9, 0.6, 0.35), mats=("stone", "stone", "plaster"), lamp_intensity=1.1, lamp_range=11)
+              lamp_color=(0.9, 0.6, 0.35), mats=("stone", "stone", "plaster"), lamp_intensity=1.4, lamp_range=12)
+    for i, (x, z) in enumerate(((5.0, 2.5), (5.0, 7.0))):
+        P.hanging_lamp(ch, "Chandelier%d" % i, (x, 3.0, z), (1.0, 0.75, 0.45), 7.5, 0.9, drop=0.8, flicker=0.2)
     # Pews facing the altar in the north.
     for i in range(3):
         P.pew(ch, "Pew%d" % i, (3, 0, 3 + 2 * i), yaw=180)

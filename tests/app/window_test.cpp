@@ -3,7 +3,10 @@
 // player, W walks them to the bedroom door, and the door's "Open" prompt shows on screen. A press
 // on it shows the locked-door hint. Screenshots of the display are checked pixel by pixel, coarsely.
 //
-// Last, another window takes the focus and the game pauses by itself.
+// Last, another window takes the focus and the game pauses by itself. That run turns with the
+// touch field, so it stores "drag" for mouse look first; the next one plays as a desktop player
+// does by default, on a French keyboard: the captured mouse turns the body, the key where W sits
+// walks, F presses the prompt.
 //
 // Needs Xvfb, xdotool, xlogo and ImageMagick's import (scripts/setup installs them); skipped with
 // the reason when the virtual display cannot start.
@@ -138,7 +141,8 @@ public:
             if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") || std::filesystem::exists(sock)) continue;
             const std::string d = ":" + std::to_string(n);
             xvfb_ = std::make_unique<Child>(
-                std::vector<std::string>{"Xvfb", d, "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
+                // -noreset: a keyboard layout set before the game connects stays.
+                std::vector<std::string>{"Xvfb", d, "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-noreset"},
                 std::vector<std::string>{}, dir_ + "/xvfb.log");
             // The display is ours only when the server holding its lock file is our Xvfb: another
             // test may have started one on the same number a moment earlier.
@@ -172,25 +176,34 @@ public:
     }
     int X(const std::string& args) { return std::system(("DISPLAY=" + display_ + " xdotool " + args).c_str()); }
 
-    Shot Take(const std::string& name) {
+    // One screenshot, and a PNG beside it for whoever looks into a failure when `png`.
+    Shot Take(const std::string& name, bool png = true) {
         Shot s;
         const std::string raw = dir_ + "/" + name + ".rgb";
         if (std::system(("DISPLAY=" + display_ + " import -window root -depth 8 rgb:" + raw).c_str()) != 0) return s;
         std::ifstream in(raw, std::ios::binary);
         s.rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        // A PNG beside it for whoever looks into a failure.
-        std::system(("DISPLAY=" + display_ + " import -window root " + dir_ + "/" + name + ".png").c_str());
+        if (png) WritePng(name, s);
         return s;
+    }
+    // The shot as a PNG (from its own pixels, so it shows exactly what was judged).
+    void WritePng(const std::string& name, const Shot& s) {
+        if (!s.ok()) return;
+        std::system(("/usr/bin/convert -size " + std::to_string(kW) + "x" + std::to_string(kH) + " -depth 8 rgb:" + dir_ + "/" +
+                     name + ".rgb " + dir_ + "/" + name + ".png")
+                        .c_str());
     }
     // Polls screenshots until `ok` holds or `seconds` pass; the last shot.
     Shot WaitFor(const std::string& name, double seconds, const std::function<bool(const Shot&)>& ok) {
         auto until = Clock::now() + std::chrono::duration<double>(seconds);
         Shot s;
+        // Quick polls (no PNG each time): on a loaded machine a short-lived hint must not slip by.
         do {
-            s = Take(name);
-            if (s.ok() && ok(s)) return s;
-            Sleep(0.2);
+            s = Take(name, false);
+            if (s.ok() && ok(s)) break;
+            Sleep(0.1);
         } while (Clock::now() < until && game_->Running());
+        WritePng(name, s);
         return s;
     }
 
@@ -238,21 +251,46 @@ public:
         Sleep(0.2);
     }
 
+    // Starts `house play` on the display, with its data in dir_/data.
+    void StartGame() {
+        const std::string house = HH_BINARY_DIR "/app/house";
+        ASSERT_TRUE(std::filesystem::exists(house)) << house;
+        game_ = std::make_unique<Child>(
+            std::vector<std::string>{house, "play", "--windowed", "--resolution", "1280x720", "--scenes",
+                                     HH_SOURCE_DIR "/scenes", "--data-dir", dir_ + "/data"},
+            // Under the sanitizers, the leaks of the display, GL and D-Bus libraries at exit are not
+            // ours to judge here: this test is about what the player sees.
+            std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+            dir_ + "/house.log");
+        ASSERT_TRUE(game_->started());
+    }
+    void StorePrefs(const std::string& lines) {
+        std::filesystem::create_directories(dir_ + "/data");
+        std::ofstream(dir_ + "/data/prefs.txt") << "hollow-house-prefs 1\n" << lines << "end\n";
+    }
+    // From the main menu's start button to the bedroom, its pause button shown.
+    void StartNewGame() {
+        Shot menu = WaitFor("menu", 10, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 640, 560, 120)); });
+        ASSERT_TRUE(game_->Running()) << ReadFile(dir_ + "/house.log");
+        ASSERT_TRUE(LooksLikeButton(Look(menu, 960, 640, 560, 120))) << "no start button on the main menu; see " << dir_;
+        X("mousemove " + std::to_string(WX(960)) + " " + std::to_string(WY(640)) + " click 1");
+        Shot level = WaitFor("bedroom", 12, [](const Shot& s) { return LooksLikeButton(Look(s, 1830, 1020, 150, 80)); });
+        ASSERT_TRUE(LooksLikeButton(Look(level, 1830, 1020, 150, 80))) << "the bedroom did not load; see " << dir_;
+    }
+    bool PromptShown(const Shot& s) { return LooksLikeButton(Look(s, 960, 430, 280, 90)); }
+    bool HintShown(const Shot& s) { return Look(s, 960, 800, 1400, 70).bright > 150; }
+    // Whether the game's mouse is captured: the pointer is hidden and held (SDL's relative mode),
+    // which the game logs when it changes.
+    bool LogSays(const std::string& text) { return ReadFile(dir_ + "/house.log").find(text) != std::string::npos; }
+
     std::string dir_, display_;
     std::unique_ptr<Child> xvfb_, game_;
 };
 
 TEST_F(WindowTest, FromTheMainMenuToTheBedroomDoorsPrompt) {
-    const std::string house = HH_BINARY_DIR "/app/house";
-    ASSERT_TRUE(std::filesystem::exists(house)) << house;
-    game_ = std::make_unique<Child>(
-        std::vector<std::string>{house, "play", "--windowed", "--resolution", "1280x720", "--scenes",
-                                 HH_SOURCE_DIR "/scenes", "--data-dir", dir_ + "/data"},
-        // Under the sanitizers, the leaks of the display, GL and D-Bus libraries at exit are not ours
-        // to judge here: this test is about what the player sees.
-        std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
-        dir_ + "/house.log");
-    ASSERT_TRUE(game_->started());
+    // The touch field's drag turns the player here, so the mouse stays a pointer.
+    StorePrefs("int MouseCapture 0\n");
+    StartGame();
 
     // The main menu: its start button (New game and Continue share the place) at canvas (960, 640).
     Shot menu = WaitFor("menu", 10, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 640, 560, 120)); });
@@ -315,6 +353,56 @@ TEST_F(WindowTest, FromTheMainMenuToTheBedroomDoorsPrompt) {
     EXPECT_EQ(log.rfind("Hollow House ", 0), 0u) << log;
     EXPECT_NE(log.find("] window: 1280 x 720"), std::string::npos) << log;
     EXPECT_NE(log.find("] the window was closed\n"), std::string::npos) << log;
+}
+
+TEST_F(WindowTest, CapturedMouseTurnsTheBodyAndKeysWorkByPositionOnAFrenchLayout) {
+    if (!OnPath("setxkbmap")) GTEST_SKIP() << "setxkbmap is not installed (scripts/setup installs it)";
+    // Set before the game starts, as on a French desktop (SDL reads the layout as it starts).
+    ASSERT_EQ(std::system(("setxkbmap -display " + display_ + " fr").c_str()), 0);
+    StartGame();
+    StartNewGame();
+    // Playing: the mouse is captured for looking. (The waits are long for a loaded machine, where
+    // a frame and a screenshot take a while; they end as soon as what they wait for shows.)
+    auto until = Clock::now() + std::chrono::seconds(15);
+    while (Clock::now() < until && !LogSays("mouse: captured")) Sleep(0.1);
+    ASSERT_TRUE(LogSays("mouse: captured")) << ReadFile(dir_ + "/house.log");
+
+    // The player starts at (1.5, 1.5) facing 30 degrees; the mouse turns 0.15 degrees a pixel.
+    // On AZERTY the key in W's place types "z": it walks forward all the same. Without the turn
+    // the walk ends in the far corner and no prompt shows.
+    auto turn = [&](int pixels) {
+        for (int i = 0; i < 10; ++i) {
+            X("mousemove_relative -- " + std::to_string(pixels / 10) + " 0");
+            Sleep(0.03);
+        }
+        Sleep(0.3);
+    };
+    turn(400);  // 60 degrees: east, along the wall with the door
+    X("keydown z");
+    Sleep(4);
+    X("keyup z");
+    Sleep(0.2);
+    turn(-380);  // 57 degrees back: the 2 m look ray meets the door leaf
+    Shot door = WaitFor("door", 15, [&](const Shot& s) { return PromptShown(s); });
+    ASSERT_TRUE(PromptShown(door)) << "the door's prompt did not show; see " << dir_;
+
+    // F presses the prompt: the door is locked, the hint says so.
+    X("keydown f");
+    Sleep(0.3);
+    X("keyup f");
+    Shot hint = WaitFor("hint", 15, [&](const Shot& s) { return HintShown(s); });
+    EXPECT_TRUE(HintShown(hint)) << "F did not press the prompt; see " << dir_;
+
+    // Esc pauses and gives the cursor back; Esc again resumes and takes it again.
+    X("key Escape");
+    Shot paused = WaitFor("paused", 15, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 740, 420, 90)); });
+    EXPECT_TRUE(LooksLikeButton(Look(paused, 960, 740, 420, 90))) << "Esc did not pause; see " << dir_;
+    until = Clock::now() + std::chrono::seconds(15);
+    while (Clock::now() < until && !LogSays("mouse: released")) Sleep(0.1);
+    EXPECT_TRUE(LogSays("mouse: released")) << ReadFile(dir_ + "/house.log");
+
+    EXPECT_TRUE(game_->Running()) << ReadFile(dir_ + "/house.log");
+    EXPECT_EQ(game_->Stop(), 0) << ReadFile(dir_ + "/house.log");
 }
 
 TEST_F(WindowTest, CheckSaysWhetherAWindowCanOpen) {

@@ -38,7 +38,7 @@ TEST_F(RegistryTest, FieldsAreListedInDeclaredOrderWithTheirTypes) {
 
     const KindInfo* button = Registry::Global().Find("Button");
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(FieldNames(*button), (std::vector<std::string>{"label", "interactable", "color", "size", "onClick"}));
+    EXPECT_EQ(FieldNames(*button), (std::vector<std::string>{"label", "interactable", "color", "size", "onClick", "action"}));
 }
 
 TEST_F(RegistryTest, PrivateStateIsReadableByNameAndCannotBeSet) {

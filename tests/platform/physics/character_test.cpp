@@ -182,6 +182,21 @@ TEST_F(CharacterTest, WalksAwayFromTheSameSpotsTheSameWayAtEveryFrameRate) {
                  ->gameObject()->SetLocalEulerAngles({0, 0, -rampDeg});
          },
          {23, 0.9f, 2.6f}, {-1, 0, 0}, 2.9f, {14.3f, 4.11f, 2.6f}},
+        // A stair's nose under the middle of the capsule, which rests on the edge: walking off it
+        // must come down to the floor, not hang on the edge.
+        {"off a stair's edge",
+         [&] {
+             Box("Floor", {0, -0.1f, 0}, {20, 0.2f, 20});
+             Box("Stair", {-2, 0.125f, 0}, {4, 0.25f, 4});  // top at 0.25, nose at x = 0
+         },
+         {0.05f, 1.16f, 0}, {1, 0, 0}, 1.0f, {3.05f, 0.91f, 0}},
+        // And up onto it again from the floor, straight at its nose.
+        {"onto a stair",
+         [&] {
+             Box("Floor", {0, -0.1f, 0}, {20, 0.2f, 20});
+             Box("Stair", {-2, 0.125f, 0}, {4, 0.25f, 4});
+         },
+         {2, 0.91f, 0}, {-1, 0, 0}, 1.0f, {-1, 1.16f, 0}},
     };
     const int rates[] = {20, 30, 45, 50, 60, 75, 90, 105, 120, 144, 165, 200, 240};
     for (const Course& course : courses) {

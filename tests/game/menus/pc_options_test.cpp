@@ -1,0 +1,231 @@
+// The desktop options on the real scenes: each one changes what it names, is stored under its own
+// key and comes back at the next start; a key changed in the options survives a restart; the
+// keys and the prompt. The "restart" is a second driver on the same data folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/driver.h"
+#include "app/game_kinds.h"
+#include "platform/audio/audio.h"
+#include "platform/core/camera.h"
+#include "platform/input/input.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/ui.h"
+
+namespace house {
+namespace {
+
+constexpr const char* kPanel = "HUD/PcOptionsPanel/";
+
+class PcOptionsTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        char pattern[] = "/tmp/hh-pc-options-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        d_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    // A fresh game on the same data folder, in scene `index`; with pictures when `render`.
+    hh::Driver& Start(int index, bool render = false) {
+        d_.reset();
+        hh::DriverOptions o;
+        o.scenesFolder = HH_SOURCE_DIR "/scenes";
+        o.dataDir = dir_;
+        o.render = render;
+        d_ = std::make_unique<hh::Driver>(o);
+        AttachGame(*d_);
+        EXPECT_EQ(d_->Load(index), "");
+        return *d_;
+    }
+    // Opens the panel as a player does: pause, options, more options.
+    void OpenPanel() {
+        ASSERT_EQ(d_->Press("HUD/UI/PauseButton"), "");
+        ASSERT_EQ(d_->Press("HUD/PausePanel/Options"), "");
+        ASSERT_EQ(d_->Press("HUD/OptionsPanel/More"), "");
+        ASSERT_TRUE(d_->Find("HUD/PcOptionsPanel")->activeInHierarchy());
+        ASSERT_FALSE(d_->Find("HUD/OptionsPanel")->activeInHierarchy());
+    }
+    std::string Label(const std::string& name) {
+        return d_->Find(kPanel + name)->GetComponent<hh::Button>()->label;
+    }
+    float Mixer(const char* name) {
+        float v = -1;
+        d_->Find("Game")->GetComponent<hh::AudioMixer>()->GetFloat(name, &v);
+        return v;
+    }
+    hh::Vec3 Walked(const std::string& key) {
+        hh::GameObject* p = d_->player();
+        hh::Vec3 before = p->position();
+        d_->Key(key, true);
+        d_->Frames(20);
+        d_->Key(key, false);
+        d_->Frame();
+        hh::Vec3 moved = p->position() - before;
+        return {moved.x, 0, moved.z};
+    }
+
+    std::string dir_;
+    std::unique_ptr<hh::Driver> d_;
+};
+
+TEST_F(PcOptionsTest, EachSliderChangesWhatItNamesIsStoredAndComesBack) {
+    struct Case {
+        const char* slider;
+        const char* prefsKey;
+        float value;
+        std::function<float(PcOptionsTest&)> read;  // what the setting changes
+    };
+    const Case cases[] = {
+        {"Sensitivity", "MouseSensitivity", 2.5f, [](PcOptionsTest&) { return hh::Input::State().settings.mouseSensitivity; }},
+        {"FieldOfView", "FieldOfView", 90, [](PcOptionsTest&) { return hh::Camera::main()->fieldOfView; }},
+        {"Brightness", "Brightness", 1.6f, [](PcOptionsTest&) { return hh::Graphics::Brightness(); }},
+        {"RenderScale", "RenderScale", 0.6f, [](PcOptionsTest&) { return hh::Graphics::RenderScale(); }},
+        {"Effects", "EffectsVolume", 0.3f,
+         [](PcOptionsTest& t) { return t.d_->audio().effectsGain() == t.Mixer("VolumeEffects") ? t.Mixer("VolumeEffects") : -1; }},
+        {"Master", "MasterVolume", 0.4f,
+         [](PcOptionsTest& t) { return t.d_->audio().masterGain() == t.Mixer("VolumeMaster") ? t.Mixer("VolumeMaster") : -1; }},
+    };
+    // Pictures are drawn here (headless), so brightness and render scale reach a renderer.
+    Start(1, true);
+    OpenPanel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slider);
+        EXPECT_NE(c.read(*this), c.value) << "the test must change the setting";
+        ASSERT_EQ(d_->Slide(kPanel + std::string(c.slider), c.value), "");
+        EXPECT_FLOAT_EQ(c.read(*this), c.value);
+        EXPECT_FLOAT_EQ(d_->prefs().GetFloat(c.prefsKey, -1), c.value);
+    }
+    // The next start of any scene with the panel applies the stored choices and shows them.
+    Start(3, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slider);
+        EXPECT_FLOAT_EQ(c.read(*this), c.value);
+        EXPECT_FLOAT_EQ(d_->Find(kPanel + std::string(c.slider))->GetComponent<hh::Slider>()->value(), c.value);
+    }
+}
+
+TEST_F(PcOptionsTest, TogglesSayWhatTheyDoAndAreStored) {
+    Start(1);
+    OpenPanel();
+    EXPECT_EQ(Label("InvertY"), "Invert Y: off");
+    EXPECT_EQ(Label("Fullscreen"), "Full screen: off");
+    EXPECT_EQ(Label("MouseCapture"), "Mouse look: captured");
+    ASSERT_EQ(d_->Press(kPanel + std::string("InvertY")), "");
+    ASSERT_EQ(d_->Press(kPanel + std::string("Fullscreen")), "");
+    ASSERT_EQ(d_->Press(kPanel + std::string("MouseCapture")), "");
+    EXPECT_TRUE(hh::Input::State().settings.invertY);
+    EXPECT_EQ(Label("InvertY"), "Invert Y: on");
+    EXPECT_EQ(Label("Fullscreen"), "Full screen: on");
+    EXPECT_EQ(Label("MouseCapture"), "Mouse look: drag");
+    EXPECT_EQ(d_->prefs().GetInt("InvertY", -1), 1);
+    EXPECT_EQ(d_->prefs().GetInt("Fullscreen", -1), 1);
+    EXPECT_EQ(d_->prefs().GetInt("MouseCapture", -1), 0);
+
+    // Inverted, the captured mouse moved up looks down.
+    ASSERT_EQ(d_->Press(kPanel + std::string("Back")), "");
+    ASSERT_EQ(d_->Press("HUD/OptionsPanel/Back"), "");
+    ASSERT_EQ(d_->Press("HUD/PausePanel/Resume"), "");
+    hh::GameObject* head = hh::Camera::main()->gameObject();
+    float before = head->localEulerAngles().x;
+    hh::Input::State().lookDelta = {0, 40};
+    d_->Frame();
+    EXPECT_GT(head->localEulerAngles().x, before + 1) << "positive pitch looks down";
+
+    Start(1);
+    EXPECT_TRUE(hh::Input::State().settings.invertY);
+    EXPECT_EQ(Label("InvertY"), "Invert Y: on");
+}
+
+TEST_F(PcOptionsTest, ARemappedKeySurvivesARestart) {
+    Start(1);
+    OpenPanel();
+    EXPECT_EQ(Label("KeyForward"), "Forward: W");
+    ASSERT_EQ(d_->Press(kPanel + std::string("KeyForward")), "");
+    EXPECT_EQ(Label("KeyForward"), "Forward: press a key");
+    d_->KeyTap("i");
+    EXPECT_EQ(Label("KeyForward"), "Forward: I");
+    EXPECT_EQ(d_->prefs().GetInt("KeyForward", -1), hh::Scancode::FromName("i"));
+    // Taking a key another action has swaps them: Back gets I, Forward gets Back's S.
+    ASSERT_EQ(d_->Press(kPanel + std::string("KeyBack")), "");
+    d_->KeyTap("i");
+    EXPECT_EQ(Label("KeyBack"), "Back: I");
+    EXPECT_EQ(Label("KeyForward"), "Forward: S");
+    ASSERT_EQ(d_->Press(kPanel + std::string("KeyForward")), "");
+    d_->KeyTap("i");  // and back again
+    EXPECT_EQ(Label("KeyForward"), "Forward: I");
+    EXPECT_EQ(Label("KeyBack"), "Back: S");
+    // Esc keeps the old key.
+    ASSERT_EQ(d_->Press(kPanel + std::string("KeyUse")), "");
+    d_->KeyTap("escape");
+    EXPECT_EQ(Label("KeyUse"), "Use: F");
+
+    Start(1);
+    d_->Frames(5);
+    hh::Vec3 forward = d_->player()->forward();
+    hh::Vec3 moved = Walked("i");
+    EXPECT_GT(moved.x * forward.x + moved.z * forward.z, 0.5f) << "I walks forward after the restart";
+    moved = Walked("w");
+    EXPECT_LT(std::sqrt(moved.x * moved.x + moved.z * moved.z), 0.01f) << "W no longer walks";
+
+    // Default keys puts everything back and forgets the stored ones.
+    OpenPanel();
+    ASSERT_EQ(d_->Press(kPanel + std::string("ResetKeys")), "");
+    EXPECT_EQ(Label("KeyForward"), "Forward: W");
+    EXPECT_FALSE(d_->prefs().HasKey("KeyForward"));
+}
+
+TEST_F(PcOptionsTest, KeysPressTheShownPromptRunAndCrouch) {
+    Start(1);
+    ASSERT_EQ(d_->Teleport({5.0f, 0.9f, 2.5f}), "");
+    ASSERT_EQ(d_->LookAt("House/Bedroom/Door/Leaf"), "");
+    d_->Frames(3);
+    ASSERT_TRUE(d_->Find("HUD/Prompts/Door")->activeInHierarchy());
+    auto* hint = d_->Find("HUD/Hints/BedroomLocked")->GetComponent<hh::Animator>();
+    EXPECT_EQ(hint->triggerCount("Text"), 0);
+    d_->KeyTap("f");
+    EXPECT_EQ(hint->triggerCount("Text"), 1) << "F pressed the locked door's prompt";
+    // The captured mouse's left button presses it too; a free mouse's click only points.
+    hh::Input::State().mouseCaptured = true;
+    d_->Mouse(0, true);
+    d_->Frame();
+    d_->Mouse(0, false);
+    d_->Frame();
+    EXPECT_EQ(hint->triggerCount("Text"), 2);
+    hh::Input::State().mouseCaptured = false;
+    d_->Mouse(0, true);
+    d_->Frame();
+    d_->Mouse(0, false);
+    d_->Frame();
+    EXPECT_EQ(hint->triggerCount("Text"), 2);
+
+    std::string err;
+    d_->KeyTap("left shift");
+    EXPECT_EQ(d_->Field("Player#Run.isRunning", &err), "true") << err;
+    d_->KeyTap("c");
+    EXPECT_EQ(d_->Field("Player#Crouch.isTrue", &err), "true") << err;
+    d_->KeyTap("left ctrl");
+    EXPECT_EQ(d_->Field("Player#Crouch.isTrue", &err), "false") << err;
+}
+
+TEST_F(PcOptionsTest, QuitShowsWhereTheGameCanQuitAndAsksToClose) {
+    Start(0);
+    EXPECT_FALSE(d_->Find("HUD/Menu/Quit")->activeInHierarchy()) << "a headless run (or a browser) has no Quit";
+    // The window says the game may quit; the menu's start then shows the button.
+    d_->runtime().SetCanQuit(true);
+    ASSERT_EQ(d_->Load(0), "");
+    ASSERT_TRUE(d_->Find("HUD/Menu/Quit")->activeInHierarchy());
+    ASSERT_EQ(d_->Press("HUD/Menu/Quit"), "");
+    EXPECT_TRUE(d_->runtime().quitRequested());
+}
+
+}  // namespace
+}  // namespace house
