@@ -50,11 +50,13 @@ struct GlConfig {
     int samples;  // multisampling of the window's framebuffer; 0 = none
 };
 
-// Tried in order until one gives a window, a context and a renderer.
+// Tried in order until one gives a window, a context and a renderer. No multisampling: the
+// renderer smooths edges itself at high quality, for a fraction of what multisampling costs a
+// software rasteriser (it multiplies every pixel's depth and colour work, at both levels).
 #if defined(__ANDROID__) || defined(__IPHONEOS__)
-constexpr GlConfig kConfigs[] = {{true, 3, 0, 4}, {true, 3, 0, 0}};
+constexpr GlConfig kConfigs[] = {{true, 3, 0, 0}};
 #else
-constexpr GlConfig kConfigs[] = {{false, 3, 3, 4}, {false, 3, 3, 0}, {true, 3, 0, 0}};
+constexpr GlConfig kConfigs[] = {{false, 3, 3, 0}, {true, 3, 0, 0}};
 #endif
 
 // The window, its GL context and everything made with that context. The render system reaches

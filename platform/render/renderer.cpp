@@ -151,9 +151,9 @@ void main() {
 // their own, and an unlit headlight or flashlight is black with an inverse squared range of 0.
 // Ranges arrive as 1/range^2 so a light needs one inverse square root and no division.
 //
-// The headlight and the flashlight both sit at the eye, so they share its distance and angle:
-// the flashlight's cone costs a dot product and a clamp on top. Its edge ramps linearly in the
-// cosine and is squared, soft enough without a smoothstep.
+// The headlight and the flashlight both sit at the eye, so they are one light there: the
+// flashlight while it is on, else the headlight as a cone that takes in everything. The cone's
+// edge ramps linearly in the cosine and is squared, soft enough without a smoothstep.
 constexpr const char* kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -169,12 +169,10 @@ uniform vec3 uVignette;  // strength, 1 / width, 1 / height
 #if !EMISSIVE
 uniform vec3 uAmbient;
 uniform vec3 uGlow;
-uniform vec3 uHeadlightColor;
-uniform float uHeadlightInvRange2;
-uniform vec3 uSpotColor;
-uniform vec3 uSpotDir;
-uniform float uSpotInvRange2;
-uniform vec2 uSpotCone;  // cosine at the edge, 1 / (cosine fully lit - cosine at the edge)
+uniform vec3 uEyeColor;
+uniform float uEyeInvRange2;
+uniform vec3 uEyeDir;
+uniform vec2 uEyeCone;  // cosine at the edge, 1 / (cosine fully lit - cosine at the edge)
 #endif
 #if VERTEX_LIGHTS && LIGHT_COUNT > 0
 in vec3 vLamps;
@@ -199,10 +197,8 @@ void main() {
 #else
     vec3 n = gl_FrontFacing ? vNormal : -vNormal;
     float facing = max(dot(n, toCamera), 0.0) * invCameraD;
-    float cone = clamp((-dot(toCamera, uSpotDir) * invCameraD - uSpotCone.x) * uSpotCone.y, 0.0, 1.0);
-    vec3 light = uAmbient + uGlow +
-                 facing * (uHeadlightColor * Falloff(cameraD2, uHeadlightInvRange2) +
-                           uSpotColor * (cone * cone * Falloff(cameraD2, uSpotInvRange2)));
+    float cone = clamp((-dot(toCamera, uEyeDir) * invCameraD - uEyeCone.x) * uEyeCone.y, 0.0, 1.0);
+    vec3 light = uAmbient + uGlow + uEyeColor * (facing * cone * cone * Falloff(cameraD2, uEyeInvRange2));
 #if VERTEX_LIGHTS && LIGHT_COUNT > 0
     light += vLamps;
 #elif LIGHT_COUNT > 0
@@ -515,8 +511,7 @@ bool ReadFramebufferRgb(int width, int height, std::vector<uint8_t>& out, std::v
 struct LitProgram {
     GLuint program = 0;
     GLint model = -1, viewProj = -1, normalMatrix = -1, invUvScale = -1, color = -1, ambient = -1, glow = -1,
-          cameraPos = -1, headlightColor = -1, headlightInvRange2 = -1, spotColor = -1, spotDir = -1,
-          spotInvRange2 = -1, spotCone = -1, lightPos = -1, lightColor = -1, lightInvRange2 = -1, fogColor = -1,
+          cameraPos = -1, eyeColor = -1, eyeInvRange2 = -1, eyeDir = -1, eyeCone = -1, lightPos = -1, lightColor = -1, lightInvRange2 = -1, fogColor = -1,
           invFogDistance = -1, vignette = -1, material = -1;
     bool emissive = false;
     uint64_t frameSet = 0;  // the frame whose shared uniforms it holds
@@ -659,12 +654,10 @@ struct Renderer::Impl {
         p.ambient = loc("uAmbient");
         p.glow = loc("uGlow");
         p.cameraPos = loc("uCameraPos");
-        p.headlightColor = loc("uHeadlightColor");
-        p.headlightInvRange2 = loc("uHeadlightInvRange2");
-        p.spotColor = loc("uSpotColor");
-        p.spotDir = loc("uSpotDir");
-        p.spotInvRange2 = loc("uSpotInvRange2");
-        p.spotCone = loc("uSpotCone");
+        p.eyeColor = loc("uEyeColor");
+        p.eyeInvRange2 = loc("uEyeInvRange2");
+        p.eyeDir = loc("uEyeDir");
+        p.eyeCone = loc("uEyeCone");
         p.lightPos = loc("uLightPos");
         p.lightColor = loc("uLightColor");
         p.lightInvRange2 = loc("uLightInvRange2");
@@ -898,14 +891,19 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         glUniform3f(p.vignette, vignette, 1.0f / float(sceneW), 1.0f / float(sceneH));
         if (p.emissive) return;
         glUniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
-        const Color head = headlightOn ? frame.headlight : Color{0, 0, 0};
-        glUniform3f(p.headlightColor, head.r, head.g, head.b);
-        glUniform1f(p.headlightInvRange2, headlightOn ? 1.0f / (frame.headlightRange * frame.headlightRange) : 0.0f);
-        const float k = spotOn ? spot.intensity : 0.0f;
-        glUniform3f(p.spotColor, spot.color.r * k, spot.color.g * k, spot.color.b * k);
-        glUniform3f(p.spotDir, spotDir.x, spotDir.y, spotDir.z);
-        glUniform1f(p.spotInvRange2, spotOn ? 1.0f / (spot.range * spot.range) : 0.0f);
-        glUniform2f(p.spotCone, cosEdge, 1.0f / std::max(cosFull - cosEdge, 1e-4f));
+        if (spotOn) {
+            const float k = spot.intensity;
+            glUniform3f(p.eyeColor, spot.color.r * k, spot.color.g * k, spot.color.b * k);
+            glUniform1f(p.eyeInvRange2, 1.0f / (spot.range * spot.range));
+            glUniform3f(p.eyeDir, spotDir.x, spotDir.y, spotDir.z);
+            glUniform2f(p.eyeCone, cosEdge, 1.0f / std::max(cosFull - cosEdge, 1e-4f));
+        } else {
+            const Color head = headlightOn ? frame.headlight : Color{0, 0, 0};
+            glUniform3f(p.eyeColor, head.r, head.g, head.b);
+            glUniform1f(p.eyeInvRange2, headlightOn ? 1.0f / (frame.headlightRange * frame.headlightRange) : 0.0f);
+            glUniform3f(p.eyeDir, 0, 0, 1);
+            glUniform2f(p.eyeCone, -2, 1);  // every direction fully lit
+        }
         if (lightCount > 0) {
             glUniform3fv(p.lightPos, static_cast<GLsizei>(lightCount), lightPos);
             glUniform3fv(p.lightColor, static_cast<GLsizei>(lightCount), lightColor);

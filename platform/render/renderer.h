@@ -111,7 +111,7 @@ struct FrameDesc {
     Color clearColor{0.01f, 0.01f, 0.012f};  // also the fog colour
     Color headlight{0.8f, 0.75f, 0.65f};     // light at the camera that moves with it; black = off
     float headlightRange = 8;                // metres
-    SpotLight flashlight;                    // a cone from the camera, on top of the headlight
+    SpotLight flashlight;                    // a cone from the camera; while on, it replaces the headlight
     float vignette = 0;                      // darkening of the picture's corners, 0 none .. 1 strong
     RenderSettings settings;
     int qualityLevel = 1;                    // see QualityFor(); out-of-range values are clamped

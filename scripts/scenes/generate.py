@@ -59,8 +59,6 @@ SOUNDS = {
     "menu": "synth 0.3 sine 220 vol 0.5",
     "key": "synth 0.1 sine 1320",
     "monster": "synth 0.6 sawtooth 55 vol 0.6",
-    "bang": "synth 0.6 brownnoise vol 0.95 fade 0 0.6 0.5",
-    "attic": "synth 1.4 brownnoise lowpass 220 vol 0.8 tremolo 2.5 90 fade 0.2 1.4 0.6",
 }
 
 

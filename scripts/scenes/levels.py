@@ -165,7 +165,7 @@ def level1():
     events.add(O("Blackout")).c("MessageEvent", Message=blown, LightsOut=mains.path, Sound=sound(sc, "bang"))
     closet = room(hall, "Closet", 8, 3.5, 10, 5, walls="new", lamp=False)
     door(sc, hud, closet, "Door", "Door", (8.5, 0, 3.5), 0, (9, 1.1, 2.6), (1.8, 2.2, 1.6), width=1.0)
-    pole = block(closet, "Pole", (9.4, 1.1, 4.6), (0.06, 2.0, 0.06), WOOD, tag="Stick", rot=(8, 0, 0))
+    pole = P.pole(closet, "Pole", (9.4, 1.1, 4.6), rot=(8, 0, 0))
     icon_pole = hud.icon("AtticPole", "Attic pole", WOOD)
     pickup(sc, hud, closet, "AtticStick", "PoleSpot", pole, (9, 1.1, 4.3), (1.9, 2.2, 1.4), "Take the pole",
            icon_pole, hint=hud.hint("PoleStuck", "It is caught fast in the dark. Not yet."))
@@ -671,7 +671,7 @@ def level4():
     diary = lau.add(O("Diary", pos=(3, 1.03, 5.7)))
     diary.c("Animation", clips={"Scene": clip([key(0, rot=(0, 0, 0)), key(0.6, rot=(0, 0, 170))])})
     block(diary, "Cover", (0, 0.02, 0), (0.3, 0.05, 0.4), (0.3, 0.1, 0.25), tag="Key")
-    skey = block(lau, "StrangeKey", (3.05, 1.06, 5.7), (0.12, 0.02, 0.06), (0.7, 0.8, 0.9), solid=False)
+    skey = P.key_item(lau, "StrangeKey", (3.05, 1.06, 5.7), (0.7, 0.8, 0.9), yaw=30, tag=None, solid_=False)
     icon_skey = hud.icon("StrangeKey", "Strange key", (0.7, 0.8, 0.9))
     dt = trigger(lau, "DiarySpot", (3, 1.1, 4.8), (2.0, 2.2, 2.2))
     dt.c("OpenBook", Usa=diary.ref("Animation"),
@@ -862,7 +862,8 @@ def level5():
     # One collider for the whole gate; the bars and rails are what shows.
     cage.add(O("Grid", pos=(0, 0, 0), scale=(2.0, 2.2, 0.06))).c("BoxCollider", size=[1, 1, 1])
     block(ws, "CageSide", (2.0, 1.1, 7.25), (0.06, 2.2, 1.5), METAL)
-    ckey = block(ws, "CageKey", (0.8, 1.0, 7.6), (0.12, 0.03, 0.06), (0.7, 0.8, 0.9), tag="Key")
+    P.table(ws, "KeyStand", (0.8, 0, 7.6), size=(0.5, 0.975, 0.4), color=DARKWOOD)
+    ckey = P.key_item(ws, "CageKey", (0.8, 0.99, 7.6), (0.7, 0.8, 0.9), yaw=-20)
     wt = trigger(ws, "WinchSpot", (1.6, 1.1, 5.5), (3.2, 2.2, 3.6))
     wt.c("WheelInteract", Wheel=cage.ref("Animation"),
          Canvas=hud.prompt("Winch", "Fit the wheels", wt.path, "WheelInteract", "OnButtonPress"),
