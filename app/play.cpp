@@ -395,6 +395,8 @@ int Play(const PlayOptions& play, DriverOptions options) {
     };
 
     SdlInput input;
+    // The options name keys as the player's keyboard prints them.
+    Scancode::SetLabeler(&SdlInput::LayoutLabel);
     // Pads are a nice-to-have: without the subsystem the game plays on with mouse and keys.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) input.OpenControllers();
     else Log::Info(std::string("no gamepads: ") + SDL_GetError());
@@ -467,6 +469,7 @@ int Play(const PlayOptions& play, DriverOptions options) {
 #endif
 
     SDL_SetRelativeMouseMode(SDL_FALSE);
+    Scancode::SetLabeler(nullptr);
     input.CloseControllers();
     driver->ads().SetPresenter(nullptr);
     overlay.Abandon();

@@ -50,7 +50,15 @@ int Scancode::FromName(const std::string& name) {
     return kNone;
 }
 
+namespace {
+Scancode::Labeler labeler = nullptr;
+}  // namespace
+
+void Scancode::SetLabeler(Labeler l) { labeler = l; }
+
 std::string Scancode::Label(int code) {
+    if (labeler)
+        if (std::string s = labeler(code); !s.empty()) return s;
     if (code >= kA && code < kA + 26) return std::string(1, char('A' + (code - kA)));
     if (code >= 30 && code <= 38) return std::string(1, char('1' + (code - 30)));
     if (code == 39) return "0";

@@ -29,8 +29,12 @@ inline constexpr int kCount = 512;     // every code is below this
 // The key at the place where the US layout prints `name` ("w", "left shift", "up", "f1"...),
 // kNone for names it does not know. Scripts and tests name keys; this gives them a position.
 int FromName(const std::string& name);
-// A short label for `code` as the US layout prints it ("W", "Left Shift"), "?" when unknown.
+// A short label for `code`: what the player's layout prints on that key when a labeler is set
+// (the window sets one), else as the US layout prints it ("W", "Left Shift"); "?" when unknown.
 std::string Label(int code);
+// The layout's name for a key by position, "" when it has none; nullptr to go back to US labels.
+using Labeler = std::string (*)(int code);
+void SetLabeler(Labeler labeler);
 }  // namespace Scancode
 
 // Gamepad buttons as the game reads them (the usual layout: A at the bottom of the four).

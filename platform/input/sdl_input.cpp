@@ -46,6 +46,12 @@ bool PadButtonOf(Uint8 sdl, PadButton* out) {
 
 }  // namespace
 
+std::string SdlInput::LayoutLabel(int scancode) {
+    if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES) return "";
+    const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)));
+    return name ? name : "";
+}
+
 int SdlInput::FreeFingerId() const {
     for (int id = 0;; ++id)
         if (std::none_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; })) return id;

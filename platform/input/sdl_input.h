@@ -78,6 +78,9 @@ public:
 
     // The game's name for an SDL keycode: SDL's key name in lower case ("" for unknown keys).
     static std::string KeyName(std::int32_t keycode);
+    // What the current keyboard layout prints on the key at `scancode` ("Z" for W's place on
+    // AZERTY); "" when SDL knows no name. For Scancode::SetLabeler.
+    static std::string LayoutLabel(int scancode);
 
 private:
     struct Finger {

@@ -93,6 +93,45 @@ TEST_F(SdlInputTest, KeysReachTheGameByLowerCaseName) {
     EXPECT_EQ(SdlInput::KeyName(SDLK_UNKNOWN), "");
 }
 
+TEST_F(SdlInputTest, KeysKeepTheirPlaceWhateverTheLayoutPrints) {
+    // AZERTY: the key in W's place types "z", the one in Z's place types "w".
+    SDL_Event zInWsPlace = Key(SDL_KEYDOWN, SDLK_z);
+    zInWsPlace.key.keysym.scancode = SDL_SCANCODE_W;
+    Feed(zInWsPlace);
+    EXPECT_TRUE(state.GetKey("z")) << "by name, what the layout prints";
+    EXPECT_TRUE(state.GetScancode(Scancode::kW)) << "by place, where W sits";
+    EXPECT_TRUE(state.settings.Held(state, Action::Forward));
+    EXPECT_EQ(state.firstScancodeDown(), Scancode::kW);
+    state.EndFrame();
+    EXPECT_EQ(state.firstScancodeDown(), Scancode::kNone);
+    zInWsPlace.type = SDL_KEYUP;
+    Feed(zInWsPlace);
+    EXPECT_FALSE(state.settings.Held(state, Action::Forward));
+    // A name alone (scripts, tests) is held at the US place of that name.
+    state.SetKey("w", true);
+    EXPECT_TRUE(state.GetScancode(Scancode::kW));
+}
+
+TEST_F(SdlInputTest, ACapturedMouseLooksAndItsLeftButtonIsNoPointer) {
+    Feed(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 360));
+    input.SetMouseCaptured(true, state);
+    std::vector<PointerEvent> ev = Events();
+    ASSERT_EQ(ev.size(), 2u) << "a press held as a pointer lets go when the mouse is captured";
+    EXPECT_EQ(ev[1].type, PointerEventType::Up);
+    EXPECT_TRUE(state.mouseCaptured);
+    Feed(Motion(640, 360, 30, -20));
+    Feed(Motion(640, 360, 5, 0));
+    EXPECT_EQ(state.lookDelta, (Vec2{35, 20})) << "pixels, y up";
+    Feed(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 640, 360));
+    Feed(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 360));
+    EXPECT_TRUE(state.GetMouseButtonDown(0));
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(state.lookDelta, (Vec2{})) << "cleared with the frame";
+    input.SetMouseCaptured(false, state);
+    Feed(Motion(100, 100, 10, 0));
+    EXPECT_EQ(state.lookDelta, (Vec2{}));
+}
+
 TEST_F(SdlInputTest, TheLeftButtonIsAPointerOnTheCanvas) {
     Feed(Motion(100, 100, 0, 0));
     EXPECT_TRUE(Events().empty()) << "moving without a press is no pointer event";
