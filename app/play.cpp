@@ -41,6 +41,13 @@ namespace hh {
 namespace {
 
 constexpr const char* kTitle = "Hollow House";
+// A desktop window: the game may quit itself and captures the mouse for looking. Phones and
+// browser pages keep neither (a page is closed by its tab; a phone has no mouse).
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(__EMSCRIPTEN__)
+constexpr bool kDesktop = false;
+#else
+constexpr bool kDesktop = true;
+#endif
 [[maybe_unused]] constexpr double kMinFrameSeconds = 1.0 / 120;  // without vsync (a virtual display), do not spin
 constexpr float kAdvertSeconds = 5;              // an advert's length when the settings give none
 
@@ -78,7 +85,16 @@ public:
             SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, c.samples > 0 ? 1 : 0);
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, c.samples);
-            w->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+            // Full screen takes the desktop's size from the start: without a window manager (a
+            // virtual display) the window would keep the windowed size's place and hang off screen.
+            int width = o.width, height = o.height;
+            SDL_DisplayMode desktop;
+            if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP &&
+                SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+                width = desktop.w;
+                height = desktop.h;
+            }
+            w->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
             if (!w->window_) {
                 last = std::string("no window: ") + SDL_GetError();
                 continue;
@@ -208,7 +224,8 @@ public:
     void Update(SDL_Window* window, SdlInput& input, Runtime& rt, const InputSignals& signals, bool overlay) {
         if (signals.pause || signals.focusLost) released_ = true;
         const bool focused = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
-        const bool playing = focused && !overlay && WantsCapturedMouse(rt) && rt.prefs().GetInt("MouseCapture", 1) == 1;
+        const bool playing = kDesktop && focused && !overlay && WantsCapturedMouse(rt) &&
+                             rt.prefs().GetInt("MouseCapture", 1) == 1;
         if (playing && !wasPlaying_) released_ = false;  // play resumed
         if (playing && released_ && signals.clicked) released_ = false;
         wasPlaying_ = playing;
@@ -400,14 +417,7 @@ int Play(const PlayOptions& play, DriverOptions options) {
     // Pads are a nice-to-have: without the subsystem the game plays on with mouse and keys.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) input.OpenControllers();
     else Log::Info(std::string("no gamepads: ") + SDL_GetError());
-#if !defined(__EMSCRIPTEN__)
-    // A page cannot close itself; in the browser the mouse also stays a pointer (drag to look),
-    // as on a touch screen.
-    rt.SetCanQuit(true);
-    constexpr bool kMayCaptureMouse = true;
-#else
-    constexpr bool kMayCaptureMouse = false;
-#endif
+    rt.SetCanQuit(kDesktop);
     // The options store the choice; the window follows when it changes (the command line's
     // --windowed or --fullscreen holds until then).
     int fullscreenChoice = driver->prefs().GetInt("Fullscreen", 0);
@@ -436,7 +446,7 @@ int Play(const PlayOptions& play, DriverOptions options) {
             PauseForFocusLoss(rt);
         }
         if (signals.pause) PressPauseButton(rt);
-        if (kMayCaptureMouse) capture.Update(window->window(), input, rt, signals, overlay.active());
+        capture.Update(window->window(), input, rt, signals, overlay.active());
         if (int now = driver->prefs().GetInt("Fullscreen", 0); now != fullscreenChoice) {
             fullscreenChoice = now;
             SDL_SetWindowFullscreen(window->window(), now == 1 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

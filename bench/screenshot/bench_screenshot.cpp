@@ -131,8 +131,39 @@ const std::vector<uint8_t>& NoisyPicture() {
     return rgb;
 }
 
-const std::vector<uint8_t>& PictureFor(int which) { return which == 0 ? RoomPicture().rgb : NoisyPicture(); }
-const char* PictureName(int which) { return which == 0 ? "room" : "noisy"; }
+// The game's first scene as players see it: a 1080p PPM from `house shot --scene 1` named by
+// HH_BENCH_SCENE1 (scripts/bench makes it). Bottom row first, like a read-back; empty without one.
+const std::vector<uint8_t>& Scene1Picture() {
+    static const std::vector<uint8_t> rgb = [] {
+        std::vector<uint8_t> v;
+        const char* path = std::getenv("HH_BENCH_SCENE1");
+        if (!path) return v;
+        std::ifstream in(path, std::ios::binary);
+        std::string magic;
+        int w = 0, h = 0, max = 0;
+        in >> magic >> w >> h >> max;
+        in.get();
+        if (!in || magic != "P6" || w != kW || h != kH || max != 255) return v;
+        std::vector<uint8_t> top(kBytes);
+        if (!in.read(reinterpret_cast<char*>(top.data()), static_cast<std::streamsize>(kBytes))) return v;
+        v.resize(kBytes);
+        const size_t row = size_t{kW} * 3;
+        for (int y = 0; y < kH; ++y) std::memcpy(&v[size_t(y) * row], &top[size_t(kH - 1 - y) * row], row);
+        return v;
+    }();
+    return rgb;
+}
+
+const std::vector<uint8_t>& PictureFor(int which) {
+    return which == 0 ? RoomPicture().rgb : which == 1 ? NoisyPicture() : Scene1Picture();
+}
+const char* PictureName(int which) { return which == 0 ? "room" : which == 1 ? "noisy" : "scene 1"; }
+// The PNG/JPEG benchmarks skip a picture that could not be had, rather than time an empty one.
+bool MissingPicture(benchmark::State& state) {
+    if (!PictureFor(static_cast<int>(state.range(0))).empty()) return false;
+    state.SkipWithError("no scene 1 picture: set HH_BENCH_SCENE1 to a 1920x1080 PPM from `house shot --scene 1`");
+    return true;
+}
 
 fs::path TempDir(const char* tag) {
     std::string pattern = (fs::temp_directory_path() / (std::string("hh_bench_") + tag + "_XXXXXX")).string();
@@ -213,7 +244,7 @@ BENCHMARK(BM_HeldScreenshotKey)->ArgName("reserved")->Arg(0)->Arg(1)->Iterations
 
 std::vector<uint8_t> g_floorTarget;
 
-void BM_FlipCopyFloor(benchmark::State& state) {
+void BM_CopyFloor(benchmark::State& state) {
     const std::vector<uint8_t>& src = PictureFor(0);
     g_floorTarget.resize(kBytes);
     for (auto _ : state) {
@@ -223,12 +254,12 @@ void BM_FlipCopyFloor(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
 }
-BENCHMARK(BM_FlipCopyFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyFloor)->Unit(benchmark::kMillisecond);
 
 // The same copy, but each one after the writer has just written a capture, as happens to the
 // hand-off below: the file write pushes both buffers out of the caches, so this is the floor
 // under the conditions a real capture meets.
-void BM_FlipCopyFloorAfterWrite(benchmark::State& state) {
+void BM_CopyFloorAfterWrite(benchmark::State& state) {
     const std::vector<uint8_t>& src = PictureFor(0);
     g_floorTarget.resize(kBytes);
     const fs::path dir = TempDir("floor");
@@ -251,7 +282,7 @@ void BM_FlipCopyFloorAfterWrite(benchmark::State& state) {
     }
     fs::remove_all(dir);
 }
-BENCHMARK(BM_FlipCopyFloorAfterWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_CopyFloorAfterWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
 
 enum class Format { Ppm, Raw, Png, Jpeg };
 
@@ -302,6 +333,7 @@ BENCHMARK(BM_CaptureHandoff)->ArgName("format")->Arg(0)->Arg(1)->Arg(2)->Arg(3)
 // PNG encoders on the same 1080p picture
 
 void BM_PngOurs(benchmark::State& state) {
+    if (MissingPicture(state)) return;
     const std::vector<uint8_t>& src = PictureFor(static_cast<int>(state.range(0)));
     std::vector<uint8_t> out;
     for (auto _ : state) {
@@ -311,7 +343,7 @@ void BM_PngOurs(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(out.size());
     state.SetLabel(PictureName(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_PngOurs)->ArgName("picture")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngOurs)->ArgName("picture")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -319,6 +351,7 @@ void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
 }
 
 void BM_PngLibpngDefault(benchmark::State& state) {
+    if (MissingPicture(state)) return;
     const std::vector<uint8_t>& src = PictureFor(static_cast<int>(state.range(0)));
     std::vector<png_bytep> rows(kH);
     for (int y = 0; y < kH; ++y)  // top row first, straight from the bottom-up block
@@ -345,9 +378,10 @@ void BM_PngLibpngDefault(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(out.size());
     state.SetLabel(PictureName(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_PngLibpngDefault)->ArgName("picture")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PngLibpngDefault)->ArgName("picture")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PngStb(benchmark::State& state) {
+    if (MissingPicture(state)) return;
     const std::vector<uint8_t>& src = PictureFor(static_cast<int>(state.range(0)));
     std::vector<uint8_t> out;
     stbi_flip_vertically_on_write(1);
@@ -364,12 +398,13 @@ void BM_PngStb(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(out.size());
     state.SetLabel(PictureName(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_PngStb)->ArgName("picture")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PngStb)->ArgName("picture")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // ---------------------------------------------------------------------------------------------
 // JPEG: our wrapper against the bare library call with every reuse it allows
 
 void BM_JpegOurs(benchmark::State& state) {
+    if (MissingPicture(state)) return;
     const std::vector<uint8_t>& src = PictureFor(static_cast<int>(state.range(0)));
     std::vector<uint8_t> out;
     for (auto _ : state) {
@@ -379,9 +414,10 @@ void BM_JpegOurs(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(out.size());
     state.SetLabel(PictureName(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_JpegOurs)->ArgName("picture")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegOurs)->ArgName("picture")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_JpegDirect(benchmark::State& state) {
+    if (MissingPicture(state)) return;
     const std::vector<uint8_t>& src = PictureFor(static_cast<int>(state.range(0)));
     tjhandle handle = tjInitCompress();
     unsigned long capacity = tjBufSize(kW, kH, TJSAMP_420);
@@ -399,7 +435,7 @@ void BM_JpegDirect(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(size);
     state.SetLabel(PictureName(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_JpegDirect)->ArgName("picture")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegDirect)->ArgName("picture")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------------------------
 // Read-back, for the full cost of a capture from the renderer
@@ -542,12 +578,12 @@ int main(int argc, char** argv) {
 
     std::printf("\nSummary (ratios; absolute times vary between runs and machines)\n");
     if (Find("BM_CaptureHandoff"))
-        std::printf(" main-thread cost per 1080p capture vs the flip-copy floor (memcpy of %zu bytes):\n", kBytes);
+        std::printf(" main-thread cost per 1080p capture vs the copy floor (a plain memcpy, no row flip, of %zu bytes):\n", kBytes);
     const char* names[4] = {"PPM: copy into job buffer + submit", "RAW: copy into job buffer + submit",
                             "PNG: copy + hand-off to the writer", "JPEG: copy + hand-off to the writer"};
     const std::pair<const char*, const char*> floors[] = {
-        {"BM_FlipCopyFloor", "a cache-hot copy in a tight loop"},
-        {"BM_FlipCopyFloorAfterWrite", "the same copy right after a capture was written"}};
+        {"BM_CopyFloor", "a cache-hot copy in a tight loop"},
+        {"BM_CopyFloorAfterWrite", "the same copy right after a capture was written"}};
     for (const auto& [floor, label] : floors) {
         if (!Find(floor)) continue;
         std::printf("  against %s:\n", label);
@@ -556,11 +592,11 @@ int main(int argc, char** argv) {
     }
     Ratio("capture from renderer, read into job buffer vs via scratch", "BM_CaptureFromRenderer/direct:1",
           "BM_CaptureFromRenderer/direct:0", "");
-    for (int p = 0; p < 2; ++p) {
+    for (int p = 0; p < 3; ++p) {
         const std::string arg = "/picture:" + std::to_string(p);
         if (Find("BM_PngOurs" + arg)) std::printf(" PNG encode, picture '%s':\n", PictureName(p));
-        Ratio("time libpng default / ours", "BM_PngLibpngDefault" + arg, "BM_PngOurs" + arg, ">= 20x");
-        SizeRatio("size ours / libpng default", "BM_PngOurs" + arg, "BM_PngLibpngDefault" + arg, "<= 1.2x");
+        Ratio("time libpng default / ours", "BM_PngLibpngDefault" + arg, "BM_PngOurs" + arg, ">= 4x");
+        SizeRatio("size ours / libpng default", "BM_PngOurs" + arg, "BM_PngLibpngDefault" + arg, "<= 1x");
         Ratio("time stb_image_write / ours", "BM_PngStb" + arg, "BM_PngOurs" + arg, "");
         SizeRatio("size ours / stb_image_write", "BM_PngOurs" + arg, "BM_PngStb" + arg, "");
         if (Find("BM_JpegOurs" + arg)) std::printf(" JPEG q75 4:2:0, picture '%s':\n", PictureName(p));

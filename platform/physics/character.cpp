@@ -235,9 +235,8 @@ public:
     }
 
     // A move of a capsule standing on ground: `across` is the horizontal part, `drop` (>= 0) how
-    // far it sinks besides.
-    // With `lift` false the capsule goes across where it stands. Empty when the lifted way across
-    // is to be given up for that one.
+    // far it sinks besides. With `lift` false it goes across where it stands. Empty when the
+    // lifted way across has to be given up for that one.
     std::optional<SlideResult> Walk(Vec3 pos, Vec3 across, float drop, bool lift) const {
         const float footY = Foot(pos);
         // Up: as far as the step offset, less the skin under a ceiling.
@@ -299,8 +298,10 @@ void PhysicsSystem::Impl::MoveCharacter(CharacterController& cc, Vec3 displaceme
     Vec3 pos = mover.Depenetrate(start);
     Vec3 across{displacement.x, 0, displacement.z};
     SlideResult result;
-    bool grounded;
+    bool grounded = false;
     bool walked = false;
+    // On the ground: up, across and down (see the top of this file); where the lifted way is
+    // closed (a ledge too high ahead), across at the height it stands.
     if (displacement.y <= 0 && Length(across) >= kMinMove && mover.OnGround(pos)) {
         std::optional<SlideResult> walk = mover.Walk(pos, across, -displacement.y, true);
         if (!walk) walk = mover.Walk(pos, across, -displacement.y, false);

@@ -99,10 +99,12 @@ float FlickerFactor(float amount, double t, uint32_t seed) {
     return buzz * drop;
 }
 
+// Multiplied as unsigned so the hash wraps instead of overflowing; the bits match the wrapped signed
+// product, so every lamp keeps the seed (and the flicker) it had.
 uint32_t SeedOf(const GameObject* o) {
     const Vec3 p = o->position();
-    return static_cast<uint32_t>(int32_t(p.x * 97.0f) * 73856093 ^ int32_t(p.y * 89.0f) * 19349663 ^
-                                 int32_t(p.z * 83.0f) * 83492791);
+    const auto cell = [](float v, float scale) { return static_cast<uint32_t>(int32_t(v * scale)); };
+    return cell(p.x, 97.0f) * 73856093u ^ cell(p.y, 89.0f) * 19349663u ^ cell(p.z, 83.0f) * 83492791u;
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The command line: what it accepts, what it refuses and how it says so, and the real executable's
 // help, version and exit codes with and without a display.
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -152,7 +154,10 @@ TEST(CommandLine, HelpAndVersionGoToStdoutWithExitZero) {
 // The executable itself, with and without a display: the same words give the same answers.
 TEST(CommandLine, ExecutableAnswersAlikeWithAndWithoutADisplay) {
     const std::string house = HH_BINARY_DIR "/app/house";
-    const std::string dir = ::testing::TempDir();
+    // A folder of this run's own: every worktree's tests share /tmp, and may run this at once.
+    char pattern[] = "/tmp/hh-cli-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
     struct Case {
         std::string args;
         int exitCode;
@@ -185,6 +190,7 @@ TEST(CommandLine, ExecutableAnswersAlikeWithAndWithoutADisplay) {
             else EXPECT_EQ(e.rfind(c.err, 0), 0u) << cmd << ": " << e;
         }
     }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

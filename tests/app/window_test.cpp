@@ -252,12 +252,13 @@ public:
     }
 
     // Starts `house play` on the display, with its data in dir_/data.
-    void StartGame() {
+    void StartGame(std::vector<std::string> window = {"--windowed", "--resolution", "1280x720"}) {
         const std::string house = HH_BINARY_DIR "/app/house";
         ASSERT_TRUE(std::filesystem::exists(house)) << house;
+        std::vector<std::string> args{house, "play", "--scenes", HH_SOURCE_DIR "/scenes", "--data-dir", dir_ + "/data"};
+        args.insert(args.end(), window.begin(), window.end());
         game_ = std::make_unique<Child>(
-            std::vector<std::string>{house, "play", "--windowed", "--resolution", "1280x720", "--scenes",
-                                     HH_SOURCE_DIR "/scenes", "--data-dir", dir_ + "/data"},
+            args,
             // Under the sanitizers, the leaks of the display, GL and D-Bus libraries at exit are not
             // ours to judge here: this test is about what the player sees.
             std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
@@ -402,6 +403,16 @@ TEST_F(WindowTest, CapturedMouseTurnsTheBodyAndKeysWorkByPositionOnAFrenchLayout
     EXPECT_TRUE(LogSays("mouse: released")) << ReadFile(dir_ + "/house.log");
 
     EXPECT_TRUE(game_->Running()) << ReadFile(dir_ + "/house.log");
+    EXPECT_EQ(game_->Stop(), 0) << ReadFile(dir_ + "/house.log");
+}
+
+TEST_F(WindowTest, FullScreenAsStoredAtStart) {
+    // An 800 x 600 window would show the start button elsewhere; full screen puts it where a
+    // 1280 x 720 screen's canvas has it.
+    StorePrefs("int Fullscreen 1\n");
+    StartGame({"--resolution", "800x600"});
+    Shot menu = WaitFor("fullscreen", 15, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 640, 560, 120)); });
+    EXPECT_TRUE(LooksLikeButton(Look(menu, 960, 640, 560, 120))) << "the stored full screen was not applied; see " << dir_;
     EXPECT_EQ(game_->Stop(), 0) << ReadFile(dir_ + "/house.log");
 }
 

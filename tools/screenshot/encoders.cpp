@@ -41,6 +41,7 @@ struct PngScratch {
     libdeflate_compressor* compressor = nullptr;
     std::vector<uint8_t> filtered;
     std::vector<uint8_t> compressed;  // sized to the bound once, so no per-call zero fill
+    std::vector<uint8_t> zeroRow, candidate, sample;
     ~PngScratch() { libdeflate_free_compressor(compressor); }
 };
 
@@ -54,24 +55,176 @@ struct JpegScratch {
     }
 };
 
-// One PNG row with the SUB filter: filter byte 1, then each byte minus the one three to its left
-// (the same channel of the previous pixel). Sixteen bytes per step through vector types, which
-// the compiler does not do by itself here (6x faster at 1080p).
-void FilterRowSub(const uint8_t* src, uint8_t* dst, size_t stride) {
-    typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-    dst[0] = 1;
-    uint8_t* d = dst + 1;
-    const size_t head = std::min<size_t>(3, stride);
-    for (size_t i = 0; i < head; ++i) d[i] = src[i];
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef int16_t Shorts8 __attribute__((vector_size(16)));
+
+// PNG's five row filters over one row of `n` bytes (3 bytes a pixel): `cur` the row, `prev` the
+// row above it (all zero for the top row), `d` the filtered bytes. The bytes "to the left" of the
+// first pixel count as zero. Sixteen (Paeth: eight) bytes a step through vector types, which the
+// compiler does not do by itself here.
+enum Filter : uint8_t { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
+constexpr int kFilterCount = 5;
+
+Bytes16 Load16(const uint8_t* p) {
+    Bytes16 v;
+    std::memcpy(&v, p, 16);
+    return v;
+}
+void Store16(uint8_t* p, Bytes16 v) { std::memcpy(p, &v, 16); }
+
+void FilterSub(const uint8_t* cur, uint8_t* d, size_t n) {
+    const size_t head = std::min<size_t>(3, n);
+    for (size_t i = 0; i < head; ++i) d[i] = cur[i];
     size_t i = head;
-    for (; i + 16 <= stride; i += 16) {
-        Bytes16 cur, left;
-        std::memcpy(&cur, src + i, 16);
-        std::memcpy(&left, src + i - 3, 16);
-        const Bytes16 diff = cur - left;
-        std::memcpy(d + i, &diff, 16);
+    for (; i + 16 <= n; i += 16) Store16(d + i, Load16(cur + i) - Load16(cur + i - 3));
+    for (; i < n; ++i) d[i] = static_cast<uint8_t>(cur[i] - cur[i - 3]);
+}
+
+void FilterUp(const uint8_t* cur, const uint8_t* prev, uint8_t* d, size_t n) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) Store16(d + i, Load16(cur + i) - Load16(prev + i));
+    for (; i < n; ++i) d[i] = static_cast<uint8_t>(cur[i] - prev[i]);
+}
+
+void FilterAverage(const uint8_t* cur, const uint8_t* prev, uint8_t* d, size_t n) {
+    const size_t head = std::min<size_t>(3, n);
+    for (size_t i = 0; i < head; ++i) d[i] = static_cast<uint8_t>(cur[i] - (prev[i] >> 1));
+    size_t i = head;
+    for (; i + 16 <= n; i += 16) {
+        const Bytes16 a = Load16(cur + i - 3), b = Load16(prev + i);
+        const Bytes16 floorMean = (a & b) + ((a ^ b) >> 1);  // (a + b) / 2 without overflowing a byte
+        Store16(d + i, Load16(cur + i) - floorMean);
     }
-    for (; i < stride; ++i) d[i] = static_cast<uint8_t>(src[i] - src[i - 3]);
+    for (; i < n; ++i) d[i] = static_cast<uint8_t>(cur[i] - ((cur[i - 3] + prev[i]) >> 1));
+}
+
+uint8_t PaethOf(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+void FilterPaeth(const uint8_t* cur, const uint8_t* prev, uint8_t* d, size_t n) {
+    const size_t head = std::min<size_t>(3, n);
+    for (size_t i = 0; i < head; ++i) d[i] = static_cast<uint8_t>(cur[i] - prev[i]);  // a = c = 0: b
+    size_t i = head;
+    const auto widen = [](const uint8_t* p) {
+        Bytes8 v;
+        std::memcpy(&v, p, 8);
+        return __builtin_convertvector(v, Shorts8);
+    };
+    for (; i + 8 <= n; i += 8) {
+        const Shorts8 a = widen(cur + i - 3), b = widen(prev + i), c = widen(prev + i - 3);
+        const Shorts8 pa0 = b - c, pb0 = a - c, pc0 = pa0 + pb0;
+        const Shorts8 pa = pa0 < 0 ? -pa0 : pa0, pb = pb0 < 0 ? -pb0 : pb0, pc = pc0 < 0 ? -pc0 : pc0;
+        const Shorts8 pred = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
+        const Bytes8 p8 = __builtin_convertvector(pred, Bytes8);
+        Bytes8 x;
+        std::memcpy(&x, cur + i, 8);
+        const Bytes8 diff = x - p8;
+        std::memcpy(d + i, &diff, 8);
+    }
+    for (; i < n; ++i) d[i] = static_cast<uint8_t>(cur[i] - PaethOf(cur[i - 3], prev[i], prev[i - 3]));
+}
+
+void ApplyFilter(Filter f, const uint8_t* cur, const uint8_t* prev, uint8_t* d, size_t n) {
+    switch (f) {
+        case kNone: std::memcpy(d, cur, n); break;
+        case kSub: FilterSub(cur, d, n); break;
+        case kUp: FilterUp(cur, prev, d, n); break;
+        case kAverage: FilterAverage(cur, prev, d, n); break;
+        case kPaeth: FilterPaeth(cur, prev, d, n); break;
+    }
+}
+
+// The usual estimate of how well a filtered row compresses: the sum of its bytes read as signed
+// (small residues either side of zero are what deflate codes cheaply).
+uint64_t SignedMagnitude(const uint8_t* d, size_t n) {
+    uint64_t total = 0;
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const Bytes16 v = Load16(d + i);
+        const Bytes16 m = v < 128 ? v : Bytes16(-v);  // |v| as signed, 0..128
+        // Pairwise widening keeps the partial sums in range: 16 bytes of at most 128 each.
+        const Shorts8 lo = __builtin_convertvector(__builtin_shufflevector(m, m, 0, 1, 2, 3, 4, 5, 6, 7), Shorts8);
+        const Shorts8 hi =
+            __builtin_convertvector(__builtin_shufflevector(m, m, 8, 9, 10, 11, 12, 13, 14, 15), Shorts8);
+        const Shorts8 sum = lo + hi;
+        for (int k = 0; k < 8; ++k) total += static_cast<uint64_t>(sum[k]);
+    }
+    for (; i < n; ++i) total += d[i] < 128 ? d[i] : 256 - d[i];
+    return total;
+}
+
+// Filters every row of the bottom-up block into `out` (filter byte, then the row), top row first.
+// `adaptive`: each row gets the filter whose output looks smallest; otherwise rows are stored
+// unfiltered (best on flat, dark pictures, where long runs repeat exactly).
+void FilterImage(std::span<const uint8_t> bottomUp, size_t stride, int height, bool adaptive, PngScratch& s) {
+    const size_t filteredRow = stride + 1;
+    s.filtered.resize(filteredRow * static_cast<size_t>(height));
+    s.zeroRow.assign(stride, 0);
+    s.candidate.resize(stride);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* cur = bottomUp.data() + static_cast<size_t>(height - 1 - y) * stride;
+        const uint8_t* prev = y == 0 ? s.zeroRow.data() : cur + stride;  // the row above, in the block's order
+        uint8_t* d = s.filtered.data() + static_cast<size_t>(y) * filteredRow;
+        if (!adaptive) {
+            d[0] = kNone;
+            std::memcpy(d + 1, cur, stride);
+            continue;
+        }
+        // Sub first: it is the usual winner on rendered rooms, so most rows need no copy.
+        d[0] = kSub;
+        FilterSub(cur, d + 1, stride);
+        uint64_t best = SignedMagnitude(d + 1, stride);
+        for (Filter f : {kNone, kUp, kAverage, kPaeth}) {
+            ApplyFilter(f, cur, prev, s.candidate.data(), stride);
+            const uint64_t m = SignedMagnitude(s.candidate.data(), stride);
+            if (m < best) {
+                best = m;
+                d[0] = f;
+                std::memcpy(d + 1, s.candidate.data(), stride);
+            }
+        }
+    }
+}
+
+// Deflate level for PNG. With the filter chosen per row, libdeflate at 4 keeps the encode a
+// quarter of libpng's default time or less while coming much closer to its size than level 1 did
+// (higher levels reach libpng's size on textured scenes, but at two to three times the time, too
+// slow for a held screenshot key).
+constexpr int kPngLevel = 4;
+
+// Unfiltered rows beat every filter on flat, dark pictures (whole runs of the same pixels repeat
+// from row to row), while filters win on texture and noise. The cheap way to tell: compress a few
+// bands of rows both ways, at the level used for the whole picture, and keep the smaller.
+bool PreferUnfiltered(std::span<const uint8_t> bottomUp, size_t stride, int height, PngScratch& s) {
+    constexpr int kBands = 4, kBandRows = 16;
+    const size_t filteredRow = stride + 1;
+    const int rows = std::min(kBandRows, height);
+    const size_t bandBytes = filteredRow * static_cast<size_t>(rows);
+    s.sample.resize(bandBytes * kBands);
+    size_t sizes[2] = {0, 0};
+    for (int form = 0; form < 2; ++form) {
+        for (int band = 0; band < kBands; ++band) {
+            const int top = std::clamp((2 * band + 1) * height / (2 * kBands) - rows / 2, 0, height - rows);
+            uint8_t* out = s.sample.data() + static_cast<size_t>(band) * bandBytes;
+            if (form == 0) {
+                std::memcpy(out, s.filtered.data() + static_cast<size_t>(top) * filteredRow, bandBytes);
+                continue;
+            }
+            for (int r = 0; r < rows; ++r) {
+                out[static_cast<size_t>(r) * filteredRow] = kNone;
+                std::memcpy(out + static_cast<size_t>(r) * filteredRow + 1,
+                            bottomUp.data() + static_cast<size_t>(height - 1 - top - r) * stride, stride);
+            }
+        }
+        const size_t bound = libdeflate_deflate_compress_bound(s.compressor, s.sample.size());
+        if (s.compressed.size() < bound) s.compressed.resize(bound);
+        sizes[form] = libdeflate_deflate_compress(s.compressor, s.sample.data(), s.sample.size(), s.compressed.data(),
+                                                  bound);
+    }
+    return sizes[1] != 0 && sizes[1] < sizes[0];
 }
 
 }  // namespace
@@ -104,19 +257,14 @@ bool EncodePng(int width, int height, std::span<const uint8_t> bottomUpRgb, std:
                std::string* error) {
     if (!CheckBlock(width, height, bottomUpRgb.size(), error)) return false;
     thread_local PngScratch scratch;
-    if (!scratch.compressor) scratch.compressor = libdeflate_alloc_compressor(1);
+    if (!scratch.compressor) scratch.compressor = libdeflate_alloc_compressor(kPngLevel);
     if (!scratch.compressor) {
         SetError(error, "out of memory for the PNG compressor");
         return false;
     }
-
-    // PNG stores the top row first, so filter our rows from the last one up.
     const size_t stride = static_cast<size_t>(width) * 3;
-    const size_t filteredRow = stride + 1;
-    scratch.filtered.resize(filteredRow * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
-        FilterRowSub(bottomUpRgb.data() + static_cast<size_t>(height - 1 - y) * stride,
-                     scratch.filtered.data() + static_cast<size_t>(y) * filteredRow, stride);
+    FilterImage(bottomUpRgb, stride, height, /*adaptive=*/true, scratch);
+    if (PreferUnfiltered(bottomUpRgb, stride, height, scratch)) FilterImage(bottomUpRgb, stride, height, false, scratch);
 
     const size_t bound = libdeflate_zlib_compress_bound(scratch.compressor, scratch.filtered.size());
     if (bound > std::numeric_limits<int32_t>::max()) {

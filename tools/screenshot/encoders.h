@@ -33,8 +33,10 @@ std::vector<uint8_t> PpmHeader(int width, int height);
 bool EncodePpm(int width, int height, std::span<const uint8_t> bottomUpRgb, std::vector<uint8_t>& out,
                std::string* error = nullptr);
 
-// Standard 8-bit RGB PNG (rows flipped to top first, SUB filter, deflate level 1) into `out`,
-// which is resized to the file's length. False with a reason for a size mismatch.
+// Standard 8-bit RGB PNG (rows flipped to top first; each row's filter chosen by the smallest
+// sum of signed residues, or no filter at all when a sample says that packs smaller; deflate
+// level 4) into `out`, which is resized to the file's length. False with a reason for a size
+// mismatch.
 bool EncodePng(int width, int height, std::span<const uint8_t> bottomUpRgb, std::vector<uint8_t>& out,
                std::string* error = nullptr);
 

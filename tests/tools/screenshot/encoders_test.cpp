@@ -97,6 +97,47 @@ TEST(Png, DecodesLosslesslyTopRowFirst) {
     }
 }
 
+// Each kind of picture leads the encoder down a different path (no filter on flat areas, Up on
+// vertical gradients, Paeth and Average on diagonal ones, Sub on horizontal ones, a mix on noise);
+// odd widths exercise the byte-at-a-time tails of the vector filters.
+TEST(Png, EveryKindOfPictureDecodesToItsPixels) {
+    struct Picture {
+        const char* name;
+        uint8_t (*value)(int x, int y, int channel, uint32_t noise);
+    };
+    const Picture pictures[] = {
+        {"flat", [](int, int, int c, uint32_t) { return static_cast<uint8_t>(20 + c); }},
+        {"vertical gradient", [](int, int y, int c, uint32_t) { return static_cast<uint8_t>(y * 3 + c * 40); }},
+        {"horizontal gradient", [](int x, int, int c, uint32_t) { return static_cast<uint8_t>(x * 5 + c); }},
+        {"diagonal", [](int x, int y, int c, uint32_t) { return static_cast<uint8_t>((x + 2 * y) * (c + 1)); }},
+        {"noise", [](int, int, int, uint32_t n) { return static_cast<uint8_t>(n >> 24); }},
+        {"dark with speckles",
+         [](int x, int y, int c, uint32_t n) { return static_cast<uint8_t>((n >> 28) == 0 ? 250 - c : (x ^ y) & 3); }},
+    };
+    struct Size { int w, h; };
+    for (const Picture& picture : pictures) {
+        for (Size s : {Size{1, 1}, Size{5, 4}, Size{17, 9}, Size{101, 67}, Size{700, 130}}) {
+            std::vector<uint8_t> rgb(static_cast<size_t>(s.w) * s.h * 3);
+            uint32_t state = 99;
+            for (int y = 0; y < s.h; ++y)
+                for (int x = 0; x < s.w; ++x)
+                    for (int c = 0; c < 3; ++c) {
+                        state = state * 1664525u + 1013904223u;
+                        rgb[(static_cast<size_t>(y) * s.w + x) * 3 + c] = picture.value(x, y, c, state);
+                    }
+            std::vector<uint8_t> png, decoded;
+            std::string error;
+            ASSERT_TRUE(EncodePng(s.w, s.h, rgb, png, &error)) << picture.name << ": " << error;
+            int w = 0, h = 0;
+            ASSERT_TRUE(DecodePng(png, &w, &h, &decoded, &error)) << picture.name << " " << s.w << "x" << s.h << ": "
+                                                                  << error;
+            EXPECT_EQ(w, s.w);
+            EXPECT_EQ(h, s.h);
+            EXPECT_TRUE(decoded == FlipRows(rgb, s.w, s.h)) << picture.name << " differs at " << s.w << "x" << s.h;
+        }
+    }
+}
+
 TEST(Png, ReusedAcrossSizesAndThreads) {
     // Per-thread scratch must neither leak between sizes nor be shared between threads.
     std::vector<std::thread> threads;

@@ -2,7 +2,12 @@
 // (which later runs would count as taken): a child writes 1080p captures in a loop and is killed
 // with SIGKILL at random moments; every numbered file is whole, and what the kills left behind
 // (temporary files only) is cleared at the next start.
+// The kill moments are counted from signals the child sends (writer started, a file placed), not
+// from the fork: on a loaded machine or under a sanitizer a child can take longer than the whole
+// random window just to get going, and the kills would then show nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +29,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Waits up to a minute for one byte from the child; false when it never came.
+bool AwaitSignal(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 60'000) != 1) return false;
+    char byte;
+    return ::read(fd, &byte, 1) == 1;
+}
+
 TEST(WriterKill, AKilledWriterLeavesOnlyWholeFilesUnderTheirNames) {
 #if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "ThreadSanitizer does not support threads started in a forked child";
@@ -38,10 +51,17 @@ TEST(WriterKill, AKilledWriterLeavesOnlyWholeFilesUnderTheirNames) {
     std::mt19937 rng(2024);
     int next = 0, temps = 0;
     for (int round = 0; round < 30; ++round) {
+        int signals[2];
+        ASSERT_EQ(::pipe(signals), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(signals[0]);
+            const int out = signals[1];
             ScreenshotWriter writer({.workers = 2, .maxInFlight = 2});
+            // Nobody reads these after the kill; a full pipe must not stall the writer.
+            ::fcntl(out, F_SETFL, O_NONBLOCK);
+            if (::write(out, "s", 1) != 1) ::_exit(2);
             for (int n = next;; ++n) {
                 Job job;
                 job.header = PpmHeader(w, h);
@@ -49,13 +69,26 @@ TEST(WriterKill, AKilledWriterLeavesOnlyWholeFilesUnderTheirNames) {
                 job.rowBytes = size_t(w) * 3;
                 job.nameFor = [&dir](int i) { return dir + "/screen_" + std::to_string(i) + ".ppm"; };
                 job.firstNumber = n;
+                job.onDone = [out](const WriteResult& r) {
+                    if (!r.ok) return;
+                    const ssize_t ignored = ::write(out, "w", 1);
+                    (void)ignored;
+                };
                 writer.Submit(std::move(job));
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10 + rng() % 60));
+        ::close(signals[1]);
+        // Every other round also waits for a whole file first, so some kills surely land after
+        // real progress (and among later writes); the others may land before the first file.
+        const bool started = AwaitSignal(signals[0]);
+        const bool progressed = started && (round % 2 == 0 || AwaitSignal(signals[0]));
+        if (progressed) std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 60));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ::close(signals[0]);
+        ASSERT_TRUE(started) << "round " << round << ": the child never started";
+        ASSERT_TRUE(progressed) << "round " << round << ": nothing was written";
         ASSERT_TRUE(WIFSIGNALED(status));
 
         for (const std::string& name : ListFiles(dir, "screen_*.ppm")) {
