@@ -64,7 +64,7 @@ async function fps(browser, url, vp, quality) {
 }
 
 (async () => {
-  const { server, url, stats } = await serve(path.join(root, 'build', 'web'));
+  const { server, url, stats } = await serve(process.env.HH_WEB_DIR || path.join(root, 'build', 'web'));
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
   try {
     // A fresh profile: nothing cached.
