@@ -2,6 +2,7 @@
 #include "game/player/layout.h"
 #include "game/player/look_camera.h"
 #include "game/player/movement.h"
+#include "game/player/sound.h"
 #include "platform/core/registry.h"
 
 namespace house {
@@ -21,6 +22,9 @@ void RegisterPlayerKinds(hh::Registry& r) {
     r.Add<LookCamera>("game/player",
                       "Desktop mouse look: with the right button held the mouse turns the camera, pitch clamped; U "
                       "moves it to the overview point.");
+    r.Add<Footsteps>("game/player", "Plays the player's footstep once every stride of ground covered.");
+    r.Add<Captions>("game/player",
+                    "The captions option: shows a short caption for the sounds that matter, stored as \"Captions\".");
 }
 
 }  // namespace house

@@ -1,6 +1,11 @@
 #include "platform/audio/audio.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/core/camera.h"
 
 namespace hh {
 
@@ -71,12 +76,37 @@ void AudioSource::Describe(KindBuilder<AudioSource>& k) {
         .field("volume", &AudioSource::volume)
         .field("loop", &AudioSource::loop)
         .field("playOnStart", &AudioSource::playOnStart)
-        .field("music", &AudioSource::music);
+        .field("music", &AudioSource::music)
+        .field("spatial", &AudioSource::spatial)
+        .field("minDistance", &AudioSource::minDistance)
+        .field("caption", &AudioSource::caption);
+}
+
+SoundPlace PlaceFrom(Vec3 listener, Vec3 listenerRight, Vec3 source, float minDistance) {
+    SoundPlace p;
+    const Vec3 to = source - listener;
+    const float d = Length(to);
+    if (!(d > 1e-4f) || !std::isfinite(d)) return p;
+    // Up and down carry no side: only the part of the way along the listener's right pans.
+    const float rightLength = Length(listenerRight);
+    if (rightLength > 1e-6f) p.pan = std::clamp(Dot(to, listenerRight) / (rightLength * d), -1.0f, 1.0f);
+    const float near = minDistance > 0.01f ? minDistance : 0.01f;
+    if (d > near) p.gain = std::max(kQuietest, near / d);
+    return p;
+}
+
+SoundPlace PlaceOf(const AudioSource& s) {
+    if (!s.spatial || s.music || !s.gameObject()) return {};
+    Camera* listener = Camera::main();
+    if (!listener || listener->gameObject()->scene() != s.gameObject()->scene()) return {};
+    const GameObject* ear = listener->gameObject();
+    return PlaceFrom(ear->position(), ear->rotation() * Vec3{1, 0, 0}, s.gameObject()->position(), s.minDistance);
 }
 
 void AudioDevice::Record(const AudioSource& s, const AudioClip* c, float volume, bool oneShot) {
     Runtime* rt = Runtime::current();
-    plays_.push_back({s.gameObject()->path(), c ? c->name : "", volume, oneShot, s.music, rt ? rt->time() : 0});
+    plays_.push_back({s.gameObject()->path(), c ? c->name : "", volume, oneShot, s.music, rt ? rt->time() : 0,
+                      PlaceOf(s), s.caption});
 }
 
 void RegisterAudioKinds(Registry& r) {

@@ -40,6 +40,13 @@ public:
     bool loop = false;
     bool playOnStart = false;
     bool music = false;         // follows the mixer's "VolumeDefault"
+    // Sounds from where its object is, heard from the main camera: panned to the side it is on
+    // and quieter with distance. Music never is; a source with spatial off (room ambience) is
+    // heard evenly everywhere.
+    bool spatial = true;
+    float minDistance = 1.5f;   // world units within which it plays at full volume
+    // What the captions option shows while it plays ("a door creaks"); "" shows nothing.
+    std::string caption;
 
     void Start() override;
     // Plays the assigned clip from the start (restarting it if it plays).
@@ -50,6 +57,18 @@ public:
     static void Describe(KindBuilder<AudioSource>& k);
 };
 
+// Where a source sounds from for the main camera, as the mixer takes it: pan -1 (left) .. 1
+// (right) from the side of the camera it is on, gain 1 within minDistance and minDistance /
+// distance beyond (inverse distance, never below kQuietest). A source that is not spatial, music,
+// or one heard with no main camera is in the middle at full gain.
+struct SoundPlace {
+    float pan = 0;
+    float gain = 1;
+};
+SoundPlace PlaceOf(const AudioSource& source);
+SoundPlace PlaceFrom(Vec3 listener, Vec3 listenerRight, Vec3 source, float minDistance);
+constexpr float kQuietest = 0.05f;
+
 // One play as a device sees it.
 struct PlayRecord {
     std::string source;  // object path of the source
@@ -58,6 +77,8 @@ struct PlayRecord {
     bool oneShot;
     bool music;
     double time;         // scaled game time of the play
+    SoundPlace place{};  // where it sounded from as it started
+    std::string caption; // the source's caption
 };
 
 class AudioDevice : public RuntimeSystem {

@@ -4,12 +4,15 @@
 //   mixer.Play(&source, *clip, 0.8f, {.loop = true, .music = true});  // restarts source's voice
 //   mixer.PlayOneShot(*clip, 1.0f);                                   // one more voice
 //   mixer.SetMusicGain(0.2f);                                         // music voices, at once
+//   mixer.Place(&source, {.pan = -0.5f, .gain = 0.3f});               // it sounds from the left
 //   mixer.Mix(buffer, frames);                                        // the audio thread
 //
 // Every call is safe from any thread: the main thread plays and stops, the audio thread mixes.
 // Clips are converted once to mono at the mixer's rate (linear interpolation) and shared by
-// their voices, so a voice never reads a clip the game may free. Every output channel carries
-// the same signal; the sum is clamped, never wrapped.
+// their voices, so a voice never reads a clip the game may free. A voice is panned between the
+// first two output channels (further channels carry the middle) and its gains glide over one mix
+// buffer when its place changes, so a turning listener hears no clicks; the sum is clamped, never
+// wrapped.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +26,25 @@
 
 namespace hh {
 
+// Where a voice sounds from as the listener hears it.
+struct VoicePlace {
+    float pan = 0;   // -1 full left .. 1 full right (clamped; NaN is the middle)
+    float gain = 1;  // fall-off with distance, 0..1 (clamped; NaN is 1)
+};
+
+// Per-channel gains of `pan`: the middle keeps both channels at full level (a sound straight
+// ahead is as loud as it always was) and the far side drops to kFarSide at a full pan, so
+// a sound hard on one side is still heard, quieter, in the other ear.
+struct ChannelGains {
+    float left, right;
+};
+ChannelGains PanGains(float pan);
+constexpr float kFarSide = 0.25f;
+
 struct VoiceOptions {
     bool loop = false;   // starts again at the end until stopped
     bool music = false;  // scaled by the music gain, also while it plays
+    VoicePlace place{};  // where it starts sounding from
 };
 
 class VoiceMixer {
@@ -42,6 +61,11 @@ public:
     void Play(const void* owner, const AudioClip& clip, float volume, VoiceOptions options = {});
     // Adds a voice of `clip` that nothing restarts or stops but the end of the clip.
     void PlayOneShot(const AudioClip& clip, float volume, VoiceOptions options = {});
+    // Plays a one-shot that follows `from`'s place (Place(from, ...)) but that Stop(from) and a
+    // later Play by `from` leave alone.
+    void PlayOneShotFrom(const void* from, const AudioClip& clip, float volume, VoiceOptions options = {});
+    // Moves every voice of `from` (its own and its one-shots) to `place`.
+    void Place(const void* from, VoicePlace place);
     // Stops the voice `owner` plays (its one-shots play on).
     void Stop(const void* owner);
     // Stops every looping voice and forgets which owner plays what (a scene ends: its sources
@@ -66,11 +90,14 @@ private:
     using Samples = std::shared_ptr<const std::vector<float>>;
     struct Voice {
         const void* owner;  // nullptr for one-shots
+        const void* from;   // whose place it follows (its owner, or the source of a one-shot)
         Samples samples;
         size_t position = 0;
         float volume = 1;
         VoiceOptions options;
+        float left = -1, right = -1;  // channel gains reached at the end of the last mix; -1 before it
     };
+    void Start(const void* owner, const void* from, const AudioClip& clip, float volume, VoiceOptions options);
     Samples Convert(const AudioClip& clip);
     void Add(Voice v);
 
@@ -89,7 +116,7 @@ private:
     };
     std::map<const AudioClip*, Converted> converted_;
     std::mutex convertMutex_;
-    std::vector<float> scratch_;                     // the audio thread's mix buffer
+    std::vector<float> scratch_;                     // the audio thread's mix buffer, left and right
 };
 
 }  // namespace hh

@@ -51,9 +51,11 @@ void SdlAudioDevice::Callback(void* self, std::uint8_t* stream, int bytes) {
 void SdlAudioDevice::Play(const AudioSource& source, const AudioClip* clip, float volume, bool oneShot) {
     Record(source, clip, volume, oneShot);
     if (!mixer_ || !clip) return;
-    VoiceOptions o{.loop = !oneShot && source.loop, .music = source.music};
-    if (oneShot) mixer_->PlayOneShot(*clip, volume, o);
+    const SoundPlace p = plays_.back().place;
+    VoiceOptions o{.loop = !oneShot && source.loop, .music = source.music, .place = {p.pan, p.gain}};
+    if (oneShot) mixer_->PlayOneShotFrom(&source, *clip, volume, o);
     else mixer_->Play(&source, *clip, volume, o);
+    if (source.spatial && !source.music) placed_.insert(&source);
 }
 
 void SdlAudioDevice::Stop(const AudioSource& source) {
@@ -76,7 +78,28 @@ void SdlAudioDevice::SetMusicGain(float gain) {
 }
 
 void SdlAudioDevice::SceneUnloading(Scene&) {
+    placed_.clear();
     if (mixer_) mixer_->ReleaseOwners();
+}
+
+void SdlAudioDevice::LatePhase() {
+    // Once a frame, after everything moved: the voices of spatial sources follow their source
+    // and the camera. Only sources that played in this scene are looked at; their objects live
+    // as long as the scene does (a scene keeps even destroyed objects), so the pointers hold.
+    if (!mixer_ || placed_.empty()) return;
+    for (auto it = placed_.begin(); it != placed_.end();) {
+        const AudioSource* s = *it;
+        if (s->isAliveComponent() && s->gameObject()->activeInHierarchy()) {
+            const SoundPlace p = PlaceOf(*s);
+            mixer_->Place(s, {p.pan, p.gain});
+            ++it;
+            continue;
+        }
+        // Gone or hidden: a short sound rings out where it was (a key picked up and removed),
+        // a loop would go on for ever from nowhere, so it stops.
+        if (s->loop) mixer_->Stop(s);
+        it = placed_.erase(it);
+    }
 }
 
 }  // namespace hh

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/mixer.h"
@@ -43,6 +44,7 @@ public:
     void SetMasterGain(float gain) override;
     void SetEffectsGain(float gain) override;
     void SceneUnloading(Scene& scene) override;
+    void LatePhase() override;
 
 private:
     static void Callback(void* self, std::uint8_t* stream, int bytes);
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<VoiceMixer> mixer_;
     std::string offReason_;
     std::string driver_;
+    std::unordered_set<const AudioSource*> placed_;  // spatial sources played in this scene
     float musicGain_ = 1;       // kept while off, so a later look at it is right
 };
 

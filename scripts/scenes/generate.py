@@ -31,6 +31,7 @@ if "--house" in sys.argv:
 
 import levels  # noqa: E402
 import check  # noqa: E402
+import sound_design  # noqa: E402
 
 SCENES = os.path.join(ROOT, "scenes")
 WALKS = os.path.join(ROOT, "tests", "walkthroughs")
@@ -89,6 +90,7 @@ def make_sounds():
 
 def main():
     scenes = levels.build()
+    sound_design.apply(scenes)
     # Faces that fight on one plane, or an item no standing player can look at: refuse to write.
     problems = check.check_all(scenes)
     if problems:

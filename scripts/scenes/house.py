@@ -8,7 +8,7 @@ import math
 
 # Kinds that come with the renderer and the screenshot tool; a build that does not register them
 # yet gets scenes without them (generate.py --house EXE).
-OPTIONAL = {"MeshRenderer", "PointLight", "ScreenShot"}
+OPTIONAL = {"MeshRenderer", "PointLight", "ScreenShot", "Flashlight"}
 OPTIONAL_OFF = set()
 
 
@@ -356,6 +356,8 @@ def gameplay(sc, spawn, yaw=0.0, stick_ready=False, music="sounds/ambience.wav")
     if "ScreenShot" not in OPTIONAL_OFF:
         cam.c("ScreenShot", format="PNG")  # a few hundred kB a level, not 6 MB
     cam.c("LookCamera")
+    if "Flashlight" not in OPTIONAL_OFF:
+        cam.c("Flashlight")  # the player's lamp: L or the Light button toggles it
     hud = Hud(sc)
     build_controls(hud)
     build_panels(hud)
@@ -379,6 +381,11 @@ def build_controls(hud):
     crouch = ui.add(O("CrouchButton", pos=(1740, 330, 0)))
     crouch.c("Button", label="Crouch", size=[200, 110], onClick=["Player", "Crouch", "OnButtonPress"],
              action="crouch")
+    if "Flashlight" not in OPTIONAL_OFF:
+        lamp = ui.add(O("LightButton", pos=(1740, 470, 0)))
+        # An action marks it a control of play, not a menu button (L itself reaches the flashlight).
+        lamp.c("Button", label="Light", size=[200, 110], onClick=["Player/Camera", "Flashlight", "Toggle"],
+               action="light")
     pause = ui.add(O("PauseButton", pos=(1830, 1020, 0)))
     pause.c("Button", label="Pause", size=[150, 80], onClick=["Game", "Pause", "OnButtonPress"], action="pause")
     # A dot where the look-at ray goes: prompts follow what sits under it.

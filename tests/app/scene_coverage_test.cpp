@@ -33,7 +33,7 @@ TEST(SceneCoverage, EveryGameKindAppearsInSomeScene) {
         ++gameKinds;
         EXPECT_TRUE(used.count(k->name)) << k->name << " (" << k->family << ") appears in no scene";
     }
-    EXPECT_EQ(gameKinds, 67);
+    EXPECT_EQ(gameKinds, 69);
 }
 
 }  // namespace

@@ -160,5 +160,61 @@ TEST(VoiceMixerTest, LoudSumsClampAndVoicesAreCapped) {
     EXPECT_EQ(capped.voiceCount(), VoiceMixer::kMaxVoices);
 }
 
+TEST(VoiceMixerTest, PanKeepsTheMiddleAtFullLevelAndDropsTheFarSide) {
+    struct Case {
+        float pan, left, right;
+    } cases[] = {
+        {0, 1, 1},  {-1, 1, kFarSide},  {1, kFarSide, 1},  {-0.5f, 1, 1 - 0.5f * (1 - kFarSide)},
+        {-7, 1, kFarSide} /* clamped */,  {std::nanf(""), 1, 1} /* the middle */,
+    };
+    for (const Case& c : cases) {
+        VoiceMixer m(44100, 2);
+        AudioClip ramp = Ramp(4);
+        m.PlayOneShot(ramp, 1, {.place = {.pan = c.pan, .gain = 0.5f}});
+        std::vector<std::int16_t> out = Mix(m, 4);
+        for (int f = 0; f < 4; ++f) {
+            EXPECT_NEAR(out[size_t(f) * 2], (f + 1) * 100 * 0.5f * c.left, 1) << "pan " << c.pan << " frame " << f;
+            EXPECT_NEAR(out[size_t(f) * 2 + 1], (f + 1) * 100 * 0.5f * c.right, 1) << "pan " << c.pan << " frame " << f;
+        }
+    }
+}
+
+TEST(VoiceMixerTest, PlaceMovesASourcesVoicesGraduallyAndLeavesOthers) {
+    VoiceMixer m(44100, 2);
+    AudioClip flat = Clip(std::vector<std::int16_t>(4000, 1000));
+    int source = 0, other = 0;
+    m.Play(&source, flat, 1, {.loop = true, .place = {.pan = -1}});
+    m.PlayOneShotFrom(&source, flat, 1, {.place = {.pan = -1}});
+    m.Play(&other, flat, 1, {.loop = true});
+    std::vector<std::int16_t> before = Mix(m, 100);
+    EXPECT_NEAR(before[0], 1000 * (1 + 1 + 1), 2) << "left: both of the source's voices and the other";
+    EXPECT_NEAR(before[1], 1000 * (kFarSide * 2 + 1), 2);
+
+    m.Place(&source, {.pan = 1, .gain = 0.5f});
+    std::vector<std::int16_t> gliding = Mix(m, 100);
+    const float leftEnd = 1000 * (2 * 0.5f * kFarSide + 1), rightEnd = 1000 * (2 * 0.5f + 1);
+    // No jump at the first sample of the buffer; the new place is reached at its end.
+    EXPECT_GT(gliding[0], leftEnd + 0.9f * (before[0] - leftEnd));
+    EXPECT_NEAR(gliding[99 * 2], leftEnd, 2);
+    EXPECT_NEAR(gliding[99 * 2 + 1], rightEnd, 2);
+    for (int f = 1; f < 100; ++f)
+        EXPECT_LE(gliding[size_t(f) * 2], gliding[size_t(f - 1) * 2]) << "the left side only falls, frame " << f;
+    std::vector<std::int16_t> after = Mix(m, 10);
+    EXPECT_NEAR(after[0], leftEnd, 2);
+    EXPECT_NEAR(after[1], rightEnd, 2);
+
+    m.Stop(&source);
+    m.Place(&source, {.pan = -1});  // the one-shot that rings on still follows it
+    Mix(m, 10);
+    EXPECT_NEAR(Mix(m, 1)[0], 1000 * (1 + 1), 2);
+}
+
+TEST(VoiceMixerTest, MonoOutputHearsBothSidesAveraged) {
+    VoiceMixer m(44100, 1);
+    AudioClip ramp = Ramp(2);
+    m.PlayOneShot(ramp, 1, {.place = {.pan = 1}});
+    EXPECT_SAMPLE(Mix(m, 1)[0], 100 * (1 + kFarSide) / 2);
+}
+
 }  // namespace
 }  // namespace hh

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,14 +64,15 @@ public:
     // Runs the scene on a device writing to `file`: `act` plays something, then the device
     // plays on for `seconds` of real time and is closed. Returns the device's plays.
     std::vector<PlayRecord> Session(const std::string& file, float seconds,
-                                    const std::function<void(Scene&)>& act, std::string* offReason = nullptr) {
+                                    const std::function<void(Scene&)>& act, std::string* offReason = nullptr,
+                                    const char* sceneText = kScene) {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         ScopedEnv out("SDL_DISKAUDIOFILE", file);
         Runtime rt;
         auto* device = rt.AddSystem(std::make_unique<SdlAudioDevice>());
         if (offReason) *offReason = device->offReason();
         std::vector<std::string> errors;
-        auto built = BuildSceneFromText(kScene, "sound.json", 1, Registry::Global(), folder.path(), rt.clips(), &errors);
+        auto built = BuildSceneFromText(sceneText, "sound.json", 1, Registry::Global(), folder.path(), rt.clips(), &errors);
         EXPECT_TRUE(errors.empty()) << errors.front();
         Scene& scene = rt.AdoptScene(std::move(built));
         rt.Step(0.01f);
@@ -98,6 +100,13 @@ public:
             best = std::max(best, std::sqrt(sum / double(block)));
         }
         return best;
+    }
+
+    // One channel of the stereo output (0 left, 1 right).
+    static std::vector<std::int16_t> Channel(const std::vector<std::int16_t>& s, int channel) {
+        std::vector<std::int16_t> out;
+        for (size_t i = size_t(channel); i < s.size(); i += 2) out.push_back(s[i]);
+        return out;
     }
 
     ScratchFolder folder;
@@ -168,6 +177,87 @@ TEST_F(SdlAudioTest, WithoutASoundDeviceTheGameSaysSoOnceAndStillRecords) {
     rt.Step(0.01f);
     EXPECT_EQ(log.Count("sound is off"), 1);
     EXPECT_EQ(device->plays().size(), 2u);
+}
+
+// A listener at the origin looking along +z (its right is +x), and sources around it.
+constexpr const char* kRoom = R"({ "objects": [
+    { "name": "Eye", "components": [ { "type": "Camera", "isMain": true } ] },
+    { "name": "Left", "position": [-1, 0, 0], "components": [
+        { "type": "AudioSource", "clip": "sounds/tone.wav", "loop": true } ] },
+    { "name": "Near", "position": [0, 0, 1], "components": [ { "type": "AudioSource", "clip": "sounds/tone.wav" } ] },
+    { "name": "Far", "position": [0, 0, 12], "components": [ { "type": "AudioSource", "clip": "sounds/tone.wav" } ] },
+    { "name": "Ambience", "position": [-30, 0, 0], "components": [
+        { "type": "AudioSource", "clip": "sounds/tone.wav", "spatial": false } ] } ] })";
+
+TEST_F(SdlAudioTest, SoundsComeFromWhereTheirSourcesAre) {
+    auto play = [](const char* name) {
+        return [name](Scene& s) { s.Find(name)->GetComponent<AudioSource>()->Play(); };
+    };
+    struct Case {
+        const char* source;
+        double leftOverRight;  // louder on the left above 1
+        double rmsRatio;       // loudness against the near source straight ahead
+    } cases[] = {
+        {"Left", 1 / kFarSide, 1},  // within minDistance: full on its side
+        {"Near", 1, 1},
+        {"Far", 1, 1.5 / 12},       // minDistance / distance
+        {"Ambience", 1, 1},         // not spatial: everywhere alike
+    };
+    std::map<std::string, std::pair<double, double>> heard;  // left and right RMS
+    std::string off;
+    for (const Case& c : cases) {
+        const std::string file = folder.path() + "/" + c.source + ".raw";
+        std::vector<PlayRecord> plays = Session(file, 0.35f, play(c.source), &off, kRoom);
+        ASSERT_TRUE(off.empty()) << "the disk driver did not open: " << off;
+        std::vector<std::int16_t> all = ReadSamples(file);
+        heard[c.source] = {LoudestRms(Channel(all, 0)), LoudestRms(Channel(all, 1))};
+        ASSERT_EQ(plays.size(), 1u);
+        EXPECT_NEAR(plays[0].place.gain, c.rmsRatio, 1e-3) << c.source;
+    }
+    const double nearRms = heard["Near"].first;
+    ASSERT_GT(nearRms, 3000);
+    for (const Case& c : cases) {
+        auto [left, right] = heard[c.source];
+        ASSERT_GT(right, 0) << c.source << " is heard in both ears";
+        EXPECT_NEAR(left / right, c.leftOverRight, 0.1 * c.leftOverRight) << c.source;
+        EXPECT_NEAR(std::max(left, right) / nearRms, c.rmsRatio, 0.1 * c.rmsRatio) << c.source;
+    }
+}
+
+TEST_F(SdlAudioTest, APlayingSoundFollowsTheListenerTurning) {
+    const std::string file = folder.path() + "/turn.raw";
+    Session(file, 0.4f, [](Scene& s) {
+        s.Find("Left")->GetComponent<AudioSource>()->Play();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        s.Find("Eye")->SetLocalEulerAngles({0, 180, 0});  // now the source is on its right
+        Runtime::current()->Step(0.01f);
+    }, nullptr, kRoom);
+    std::vector<std::int16_t> all = ReadSamples(file);
+    // The first and the last third: before and after the turn, whatever the start-up gap.
+    const long third = long(all.size() / 3 & ~size_t(1));
+    std::vector<std::int16_t> early(all.begin(), all.begin() + third), late(all.end() - third, all.end());
+    EXPECT_GT(LoudestRms(Channel(early, 0)), 3 * LoudestRms(Channel(early, 1))) << "first on the left";
+    EXPECT_GT(LoudestRms(Channel(late, 1)), 3 * LoudestRms(Channel(late, 0))) << "then on the right";
+}
+
+TEST_F(SdlAudioTest, ALoopStopsWhenItsSourceIsHiddenAndAShortSoundRingsOut) {
+    const std::string file = folder.path() + "/hidden.raw";
+    Session(file, 0.2f, [](Scene& s) {
+        s.Find("Left")->GetComponent<AudioSource>()->Play();   // loops
+        s.Find("Near")->GetComponent<AudioSource>()->Play();   // a second long
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        s.Find("Left")->SetActive(false);
+        s.Find("Near")->SetActive(false);
+        Runtime::current()->Step(0.01f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }, nullptr, kRoom);
+    std::vector<std::int16_t> all = ReadSamples(file);
+    const long third = long(all.size() / 3 & ~size_t(1));
+    std::vector<std::int16_t> late(all.end() - third, all.end());
+    // Late, the near tone is alone: even, where the loop on the left would tip it leftwards.
+    const double lateLeft = LoudestRms(Channel(late, 0)), lateRight = LoudestRms(Channel(late, 1));
+    EXPECT_GT(lateRight, 3000) << "the short sound rang out";
+    EXPECT_NEAR(lateLeft / lateRight, 1, 0.1) << "the loop is gone";
 }
 
 }  // namespace
