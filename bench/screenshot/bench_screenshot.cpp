@@ -184,9 +184,7 @@ long StatusKb(const char* field) {
     return -1;
 }
 
-void BM_HeldScreenshotKey(benchmark::State& state) {
-    const std::vector<uint8_t>& src = PictureFor(0);
-    const bool reserve = state.range(0) != 0;
+void HeldKey(benchmark::State& state, const std::vector<uint8_t>& src, bool reserve, bool png) {
     const int captures = 300;
     const auto period = std::chrono::nanoseconds(1'000'000'000 / 60);
     for (auto _ : state) {
@@ -205,11 +203,17 @@ void BM_HeldScreenshotKey(benchmark::State& state) {
                 const auto t0 = Clock::now();
                 hh::shot::Job job;
                 job.data = writer.TakeBufferCopy(src);
-                job.header = hh::shot::PpmHeader(kW, kH);
-                job.rowBytes = size_t(kW) * 3;  // a PPM is written top row first, as the game writes it
-                job.nameFor = [&dir](int n) {
+                if (png) {
+                    job.encode = hh::shot::Job::Png;
+                    job.width = kW;
+                    job.height = kH;
+                } else {
+                    job.header = hh::shot::PpmHeader(kW, kH);
+                    job.rowBytes = size_t(kW) * 3;  // a PPM is written top row first, as the game writes it
+                }
+                job.nameFor = [&dir, png](int n) {
                     char name[32];
-                    std::snprintf(name, sizeof name, "shot_%04d.ppm", n);
+                    std::snprintf(name, sizeof name, png ? "shot_%04d.png" : "shot_%04d.ppm", n);
                     return (dir / name).string();
                 };
                 job.firstNumber = i + 1;
@@ -223,7 +227,7 @@ void BM_HeldScreenshotKey(benchmark::State& state) {
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const long hwm = StatusKb("VmHWM:");
         size_t files = 0;
-        for (const auto& e : fs::directory_iterator(dir)) files += e.file_size() == kBytes + 17;
+        for (const auto& e : fs::directory_iterator(dir)) files += png ? e.file_size() > 0 : e.file_size() == kBytes + 17;
         fs::remove_all(dir);
         state.counters["captures_written"] = static_cast<double>(files);
         state.counters["failed"] = static_cast<double>(stats.failed);
@@ -235,8 +239,19 @@ void BM_HeldScreenshotKey(benchmark::State& state) {
         state.counters["peak_in_flight"] = stats.peakInFlight;
     }
 }
+void BM_HeldScreenshotKey(benchmark::State& state) { HeldKey(state, PictureFor(0), state.range(0) != 0, false); }
 // Registered first so its memory figures are not blurred by the other benchmarks' buffers.
 BENCHMARK(BM_HeldScreenshotKey)->ArgName("reserved")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+// The same held key in PNG, with the game's writer (two workers, eight in flight): does every
+// frame's capture go through without the frame waiting for a slot?
+void BM_HeldScreenshotKeyPng(benchmark::State& state) {
+    if (MissingPicture(state)) return;
+    HeldKey(state, PictureFor(static_cast<int>(state.range(0))), true, true);
+    state.SetLabel(PictureName(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_HeldScreenshotKeyPng)->ArgName("picture")->Arg(0)->Arg(2)->Iterations(1)->UseRealTime()
     ->Unit(benchmark::kSecond);
 
 // ---------------------------------------------------------------------------------------------
@@ -601,6 +616,16 @@ int main(int argc, char** argv) {
         SizeRatio("size ours / stb_image_write", "BM_PngOurs" + arg, "BM_PngStb" + arg, "");
         if (Find("BM_JpegOurs" + arg)) std::printf(" JPEG q75 4:2:0, picture '%s':\n", PictureName(p));
         Ratio("time ours / tjCompress2 direct", "BM_JpegOurs" + arg, "BM_JpegDirect" + arg, "<= 1.1x");
+    }
+    for (int p : {0, 2}) {
+        const Measured* held = Find("BM_HeldScreenshotKeyPng/picture:" + std::to_string(p));
+        if (!held) continue;
+        const auto& c = held->counters;
+        auto get = [&](const char* k) { return c.count(k) ? c.at(k) : -1.0; };
+        std::printf(" held screenshot key, 300 x 1080p PNG of '%s' at 60/s: %.0f written, %.0f failed, %.1f captures/s,\n"
+                    "   longest Submit wait %.2f ms (0: no frame waited), peak in flight %.0f of 8\n",
+                    PictureName(p), get("captures_written"), get("failed"), get("captures_per_s"),
+                    get("longest_submit_wait_ms"), get("peak_in_flight"));
     }
     for (int reserved = 0; reserved < 2; ++reserved) {
         const Measured* held = Find("BM_HeldScreenshotKey/reserved:" + std::to_string(reserved));

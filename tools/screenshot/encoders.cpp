@@ -156,18 +156,19 @@ uint64_t SignedMagnitude(const uint8_t* d, size_t n) {
     return total;
 }
 
-// Filters every row of the bottom-up block into `out` (filter byte, then the row), top row first.
-// `adaptive`: each row gets the filter whose output looks smallest; otherwise rows are stored
-// unfiltered (best on flat, dark pictures, where long runs repeat exactly).
-void FilterImage(std::span<const uint8_t> bottomUp, size_t stride, int height, bool adaptive, PngScratch& s) {
+// Filters picture rows [first, first + count) (counted from the top) of the bottom-up block into
+// `out`: per row the filter byte, then the row. `adaptive`: each row gets the filter whose output
+// looks smallest; otherwise rows are stored unfiltered (best on flat, dark pictures, where long
+// runs repeat exactly from row to row).
+void FilterRows(std::span<const uint8_t> bottomUp, size_t stride, int height, int first, int count, bool adaptive,
+                uint8_t* out, PngScratch& s) {
     const size_t filteredRow = stride + 1;
-    s.filtered.resize(filteredRow * static_cast<size_t>(height));
-    s.zeroRow.assign(stride, 0);
+    if (s.zeroRow.size() != stride) s.zeroRow.assign(stride, 0);
     s.candidate.resize(stride);
-    for (int y = 0; y < height; ++y) {
+    for (int y = first; y < first + count; ++y) {
         const uint8_t* cur = bottomUp.data() + static_cast<size_t>(height - 1 - y) * stride;
         const uint8_t* prev = y == 0 ? s.zeroRow.data() : cur + stride;  // the row above, in the block's order
-        uint8_t* d = s.filtered.data() + static_cast<size_t>(y) * filteredRow;
+        uint8_t* d = out + static_cast<size_t>(y - first) * filteredRow;
         if (!adaptive) {
             d[0] = kNone;
             std::memcpy(d + 1, cur, stride);
@@ -208,16 +209,8 @@ bool PreferUnfiltered(std::span<const uint8_t> bottomUp, size_t stride, int heig
     for (int form = 0; form < 2; ++form) {
         for (int band = 0; band < kBands; ++band) {
             const int top = std::clamp((2 * band + 1) * height / (2 * kBands) - rows / 2, 0, height - rows);
-            uint8_t* out = s.sample.data() + static_cast<size_t>(band) * bandBytes;
-            if (form == 0) {
-                std::memcpy(out, s.filtered.data() + static_cast<size_t>(top) * filteredRow, bandBytes);
-                continue;
-            }
-            for (int r = 0; r < rows; ++r) {
-                out[static_cast<size_t>(r) * filteredRow] = kNone;
-                std::memcpy(out + static_cast<size_t>(r) * filteredRow + 1,
-                            bottomUp.data() + static_cast<size_t>(height - 1 - top - r) * stride, stride);
-            }
+            FilterRows(bottomUp, stride, height, top, rows, /*adaptive=*/form == 0,
+                       s.sample.data() + static_cast<size_t>(band) * bandBytes, s);
         }
         const size_t bound = libdeflate_deflate_compress_bound(s.compressor, s.sample.size());
         if (s.compressed.size() < bound) s.compressed.resize(bound);
@@ -263,8 +256,9 @@ bool EncodePng(int width, int height, std::span<const uint8_t> bottomUpRgb, std:
         return false;
     }
     const size_t stride = static_cast<size_t>(width) * 3;
-    FilterImage(bottomUpRgb, stride, height, /*adaptive=*/true, scratch);
-    if (PreferUnfiltered(bottomUpRgb, stride, height, scratch)) FilterImage(bottomUpRgb, stride, height, false, scratch);
+    const bool adaptive = !PreferUnfiltered(bottomUpRgb, stride, height, scratch);
+    scratch.filtered.resize((stride + 1) * static_cast<size_t>(height));
+    FilterRows(bottomUpRgb, stride, height, 0, height, adaptive, scratch.filtered.data(), scratch);
 
     const size_t bound = libdeflate_zlib_compress_bound(scratch.compressor, scratch.filtered.size());
     if (bound > std::numeric_limits<int32_t>::max()) {
