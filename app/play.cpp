@@ -4,7 +4,8 @@
 #if HH_WINDOW_ICON
 #include <png.h>
 #endif
-#include <epoxy/gl.h>
+
+#include "platform/render/gl.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +15,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include "app/ad_overlay.h"
 #include "app/cli.h"
@@ -43,7 +48,7 @@ constexpr bool kDesktop = false;
 #else
 constexpr bool kDesktop = true;
 #endif
-constexpr double kMinFrameSeconds = 1.0 / 120;  // without vsync (a virtual display), do not spin
+[[maybe_unused]] constexpr double kMinFrameSeconds = 1.0 / 120;  // without vsync (a virtual display), do not spin
 constexpr float kAdvertSeconds = 5;              // an advert's length when the settings give none
 
 struct GlConfig {
@@ -419,7 +424,8 @@ int Play(const PlayOptions& play, DriverOptions options) {
     MouseCapture capture;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
-    for (;;) {
+    // One frame: false once the window has been closed.
+    auto frame = [&]() -> bool {
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window->window(), &ww, &wh);
         const HudViewport pointerView = HudViewport::Fit(reference.x, reference.y, ww, wh);
@@ -434,7 +440,7 @@ int Play(const PlayOptions& play, DriverOptions options) {
             }
             input.Handle(e, rt.input(), space, &signals);
         }
-        if (signals.quit || rt.quitRequested()) break;
+        if (signals.quit || rt.quitRequested()) return false;
         if (signals.focusLost) {
             input.ReleaseAll(rt.input());
             PauseForFocusLoss(rt);
@@ -453,10 +459,24 @@ int Play(const PlayOptions& play, DriverOptions options) {
         window->presented = false;
         rt.Step(dt);
         if (!window->presented) window->PresentWithoutCamera();
+        if (play.afterFrame) play.afterFrame(rt);
+        return true;
+    };
 
-        const double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
+#if defined(__EMSCRIPTEN__)
+    // The browser runs the loop: one frame per display refresh, control handed back in between.
+    // The page never closes the game, so this never returns; the locals above stay where they are.
+    static std::function<bool()> browserFrame;
+    browserFrame = frame;
+    emscripten_set_main_loop([] { browserFrame(); }, 0, true);
+#else
+    for (;;) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        if (!frame()) break;
+        const double spent = double(SDL_GetPerformanceCounter() - start) / double(frequency);
         if (spent < kMinFrameSeconds) SDL_Delay(Uint32((kMinFrameSeconds - spent) * 1000));
     }
+#endif
 
     SDL_SetRelativeMouseMode(SDL_FALSE);
     Scancode::SetLabeler(nullptr);

@@ -9,6 +9,7 @@
 // a fallback on desktops), vsync and 4x multisampling when the driver has them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "platform/io/prefs.h"
 
 namespace hh {
+
+class Runtime;
 
 struct PlayOptions {
     bool fullscreen = false;  // desktop-sized borderless; otherwise a resizable window
@@ -26,6 +29,8 @@ struct PlayOptions {
     bool dev = false;         // developer aids on (the mouse-look camera's U key), whatever the prefs say
     std::string fontFile;     // the HUD's font; empty: Font::DefaultPath()
     std::string iconFile;     // the window's icon, a PNG; empty: none
+    // Runs after every frame (the browser build keeps its storage and downloads in step there).
+    std::function<void(Runtime&)> afterFrame;
 };
 
 inline constexpr float kMaxFrameSeconds = 0.1f;

@@ -26,10 +26,16 @@ void TouchField::Compute() {
         delta_ = {};
         return;
     }
-    // The recorded id picks a touch from the list when it can; otherwise the mouse.
-    const auto& touches = Input::Touches();
-    Vec2 current = pointerId_ >= 0 && pointerId_ < int(touches.size()) ? touches[size_t(pointerId_)].position
-                                                                        : Input::MousePosition();
+    // The finger that went down here, found by its id (not by its place in the list, which shifts
+    // when another finger lifts); the mouse for the mouse's pointer. A finger no longer listed
+    // has not moved.
+    Vec2 current = previous_;
+    if (pointerId_ < 0) {
+        current = Input::MousePosition();
+    } else {
+        for (const Pointer& t : Input::Touches())
+            if (t.id == pointerId_) current = t.position;
+    }
     delta_ = current - previous_;
     previous_ = current;
 }

@@ -101,7 +101,10 @@ void GameObject::SetRotation(Quat world) {
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
-    if (!c->kind_) c->kind_ = Registry::Global().Find(std::type_index(typeid(*c)));
+    if (!c->kind_) {
+        const Component& component = *c;
+        c->kind_ = Registry::Global().Find(std::type_index(typeid(component)));
+    }
     Component* raw = c.get();
     components_.push_back(std::move(c));
     if (scene_) scene_->Touch();

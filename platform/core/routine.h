@@ -13,7 +13,7 @@
 // when the owner component is destroyed, or when the scene unloads.
 #pragma once
 
-#include <coroutine>
+#include "platform/core/coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -27,13 +27,13 @@ public:
         std::uint64_t resumeFrame = 0;
         double resumeTime = 0;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

@@ -242,7 +242,7 @@ void Runtime::RunRoutines() {
         auto& p = r.routine.handle().promise();
         if (frame_ < p.resumeFrame || scaledTime_ + kWaitEpsilon < p.resumeTime) continue;
         Routine::Handle h = r.routine.handle();
-        Invoke(r.owner, [h] { h.resume(); });
+        Invoke(r.owner, [h]() mutable { h.resume(); });
     }
     std::erase_if(routines_,
                   [this](RunningRoutine& r) { return r.ended || r.routine.done() || RoutineOwnerGone(r.owner); });

@@ -23,10 +23,14 @@
 namespace hh {
 namespace {
 
+// GNU strerror_r may return a static string instead of filling the buffer; the XSI one (other C
+// libraries) fills it and returns 0.
+[[maybe_unused]] const char* StrerrorResult(const char* text, const char*) { return text; }
+[[maybe_unused]] const char* StrerrorResult(int failed, const char* buffer) { return failed ? "unknown error" : buffer; }
+
 std::string ErrnoText(int err) {
-    char buffer[256];
-    // GNU strerror_r may return a static string instead of filling the buffer.
-    return std::string(strerror_r(err, buffer, sizeof buffer));
+    char buffer[256] = "";
+    return std::string(StrerrorResult(strerror_r(err, buffer, sizeof buffer), buffer));
 }
 
 void SetError(std::string* error, std::string message) {

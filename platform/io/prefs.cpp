@@ -1,11 +1,13 @@
 #include "platform/io/prefs.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -67,15 +69,57 @@ bool UnescapeKey(std::string_view field, std::string* key) {
 
 std::string FormatFloat(float value) {
     char buffer[64];
+#if defined(__cpp_lib_to_chars)
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+#else
+    // A C++ library without floating-point to_chars (the browser build's): the fewest digits that
+    // read back as the same float.
+    for (int digits = 1;; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, double(value));
+        if (digits >= 9 || std::strtof(buffer, nullptr) == value) return buffer;
+    }
+#endif
+}
+
+// A whole decimal float, fixed or scientific: [-]digits[.digits][(e|E)[+|-]digits].
+bool ParseFloat(const char* begin, const char* end, float* value) {
+#if defined(__cpp_lib_to_chars)
+    auto [ptr, ec] = std::from_chars(begin, end, *value, std::chars_format::general);
+    return ec == std::errc() && ptr == end;
+#else
+    // Without floating-point from_chars (the browser build's C++ library): the same grammar checked
+    // here, then strtof, which alone would also take spaces, '+', hex, inf and nan.
+    const char* p = begin;
+    if (p != end && *p == '-') ++p;
+    int digits = 0;
+    while (p != end && *p >= '0' && *p <= '9') ++p, ++digits;
+    if (p != end && *p == '.') {
+        ++p;
+        while (p != end && *p >= '0' && *p <= '9') ++p, ++digits;
+    }
+    if (digits == 0) return false;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p != end && (*p == '+' || *p == '-')) ++p;
+        int exponent = 0;
+        while (p != end && *p >= '0' && *p <= '9') ++p, ++exponent;
+        if (exponent == 0) return false;
+    }
+    if (p != end) return false;
+    const std::string text(begin, end);
+    errno = 0;
+    *value = std::strtof(text.c_str(), nullptr);
+    return errno != ERANGE;
+#endif
 }
 
 bool SameValue(const PrefsValue& a, const PrefsValue& b) {
     if (a.index() != b.index()) return false;
     if (std::holds_alternative<int>(a)) return std::get<int>(a) == std::get<int>(b);
     // Bitwise, so 0 and -0 count as different and a stored -0 survives.
-    return std::bit_cast<std::uint32_t>(std::get<float>(a)) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    const float fa = std::get<float>(a), fb = std::get<float>(b);
+    return std::memcmp(&fa, &fb, sizeof fa) == 0;
 }
 
 std::string Quoted(std::string_view s) {
@@ -126,8 +170,7 @@ bool ParseEntry(std::string_view line, PrefsMap* out, std::string* why) {
         out->emplace(std::move(key), value);
     } else if (type == "float") {
         float value = 0;
-        auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
-        if (valueField.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
+        if (valueField.empty() || !ParseFloat(begin, end, &value) || !std::isfinite(value)) {
             *why = "bad float " + Quoted(valueField) + " for key " + Quoted(keyField) + " (finite decimal expected)";
             return false;
         }

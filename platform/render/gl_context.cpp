@@ -1,5 +1,33 @@
 #include "platform/render/gl_context.h"
 
+namespace hh::render {
+
+const char* GlApiName(GlApi api) {
+    return api == GlApi::Gles30 ? "gles30" : "gl33core";
+}
+
+}  // namespace hh::render
+
+#if defined(__EMSCRIPTEN__)
+
+// The browser has no headless contexts: its one context belongs to the page's canvas.
+namespace hh::render {
+
+std::unique_ptr<GlContext> GlContext::CreateHeadless(GlApi, std::string* error) {
+    if (error) *error = "there are no headless OpenGL contexts in the browser";
+    return nullptr;
+}
+GlContext::~GlContext() = default;
+bool GlContext::MakeCurrent(std::string* error) {
+    if (error) *error = "there are no headless OpenGL contexts in the browser";
+    return false;
+}
+void GlContext::ReleaseCurrent() {}
+
+}  // namespace hh::render
+
+#else
+
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
@@ -91,10 +119,6 @@ EGLConfig ChooseConfig(EGLDisplay display, EGLint renderableBit) {
 
 }  // namespace
 
-const char* GlApiName(GlApi api) {
-    return api == GlApi::Gles30 ? "gles30" : "gl33core";
-}
-
 std::unique_ptr<GlContext> GlContext::CreateHeadless(GlApi api, std::string* error) {
     std::string localError;
     std::string* err = error ? error : &localError;
@@ -162,3 +186,5 @@ void GlContext::ReleaseCurrent() {
 }
 
 }  // namespace hh::render
+
+#endif  // __EMSCRIPTEN__

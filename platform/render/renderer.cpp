@@ -1,6 +1,6 @@
 #include "platform/render/renderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include <algorithm>
 #include <array>
@@ -700,8 +700,8 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
         SetError(error, "no OpenGL context is current");
         return nullptr;
     }
-    const bool gles = !epoxy_is_desktop_gl();
-    const int version = epoxy_gl_version();
+    const bool gles = !gl::IsDesktop();
+    const int version = gl::Version();
     if (version < (gles ? 30 : 33)) {
         SetError(error, std::string("OpenGL 3.3 or OpenGL ES 3.0 needed, the context is ") +
                             reinterpret_cast<const char*>(versionText));

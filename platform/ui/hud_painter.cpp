@@ -1,6 +1,6 @@
 #include "platform/ui/hud_painter.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include <cstddef>
 
@@ -58,8 +58,8 @@ std::unique_ptr<HudPainter> HudPainter::Create(const Font* font, std::string* er
         *error = "no OpenGL context is current";
         return nullptr;
     }
-    const bool gles = !epoxy_is_desktop_gl();
-    const int version = epoxy_gl_version();
+    const bool gles = !gl::IsDesktop();
+    const int version = gl::Version();
     if ((gles && version < 30) || (!gles && version < 33)) {
         *error = std::string("the HUD needs OpenGL 3.3 or OpenGL ES 3.0; the context offers ") +
                  reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -103,7 +103,7 @@ void StreamCopy(uint8_t* dst, const uint8_t* src, size_t n) {
 #endif
 
 // Below this, streaming stores gain nothing over a cached copy.
-constexpr size_t kStreamCopyMinBytes = 256 * 1024;
+[[maybe_unused]] constexpr size_t kStreamCopyMinBytes = 256 * 1024;
 
 // Buffers kept for reuse beyond the jobs that can be pending at once are just freed.
 constexpr size_t kMinRecycledBytes = 64 * 1024;
@@ -119,7 +119,11 @@ void CopyForWriter(std::span<const uint8_t> from, std::span<uint8_t> to) {
 }
 
 ScreenshotWriter::ScreenshotWriter(Options options) : options_(std::move(options)) {
-    options_.workers = std::clamp(options_.workers, 1, 16);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    options_.workers = 0;  // a browser build without threads: every job is written in Submit
+#else
+    options_.workers = std::clamp(options_.workers, 0, 16);
+#endif
     options_.maxInFlight = std::max(options_.maxInFlight, 1);
     options_.maxNameTries = std::max(options_.maxNameTries, 1);
     threads_.reserve(static_cast<size_t>(options_.workers));
@@ -148,6 +152,12 @@ void ScreenshotWriter::Submit(Job job) {
     ++inFlight_;
     ++stats_.submitted;
     stats_.peakInFlight = std::max(stats_.peakInFlight, inFlight_);
+    if (threads_.empty()) {
+        // No workers: the caller writes the job itself, and it is done when Submit returns.
+        lock.unlock();
+        Finish(job, inlineEncoded_);
+        return;
+    }
     queue_.push_back(std::move(job));
     lock.unlock();
     workAvailable_.notify_one();
@@ -214,16 +224,20 @@ void ScreenshotWriter::Run() {
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        Process(job, encoded);
-        {
-            std::lock_guard lock(mutex_);
-            if (job.data.capacity() >= kMinRecycledBytes &&
-                freeBuffers_.size() < static_cast<size_t>(options_.maxInFlight) + 1)
-                freeBuffers_.push_back(std::move(job.data));
-            --inFlight_;
-        }
-        slotFreed_.notify_all();
+        Finish(job, encoded);
     }
+}
+
+void ScreenshotWriter::Finish(Job& job, std::vector<uint8_t>& encoded) {
+    Process(job, encoded);
+    {
+        std::lock_guard lock(mutex_);
+        if (job.data.capacity() >= kMinRecycledBytes &&
+            freeBuffers_.size() < static_cast<size_t>(options_.maxInFlight) + 1)
+            freeBuffers_.push_back(std::move(job.data));
+        --inFlight_;
+    }
+    slotFreed_.notify_all();
 }
 
 void ScreenshotWriter::Process(Job& job, std::vector<uint8_t>& encoded) {

@@ -71,7 +71,8 @@ public:
     using LogFn = std::function<void(bool warning, const std::string& line)>;
 
     struct Options {
-        int workers = 2;          // threads, clamped to 1..16
+        int workers = 2;          // threads, clamped to 0..16; with 0 (always in a browser build
+                                  // without threads) Submit writes the job before it returns
         int maxInFlight = 8;      // jobs queued or being written before Submit waits; >= 1
         int maxNameTries = 10000; // numbers tried per job before giving up
         LogFn log;                // receives every result line; may be empty
@@ -106,6 +107,7 @@ public:
 
 private:
     void Run();
+    void Finish(Job& job, std::vector<uint8_t>& encoded);  // Process, then recycle and free the slot
     void Process(Job& job, std::vector<uint8_t>& encoded);
     void Log(bool warning, const std::string& line);
 
@@ -120,6 +122,7 @@ private:
     std::vector<std::vector<uint8_t>> freeBuffers_;
     std::mutex logMutex_;
     std::vector<std::thread> threads_;
+    std::vector<uint8_t> inlineEncoded_;  // Submit's PNG/JPEG output without workers
 };
 
 }  // namespace hh::shot

@@ -3,6 +3,8 @@
 // whole-pixel knob, axes, release) and the hold button, driven through the HUD's pointer events.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/controls/touch.h"
 #include "platform/core/runtime.h"
 
@@ -61,24 +63,34 @@ TEST_F(TouchTest, FieldDeltaIsTheMovementSinceTheLastFrameAndZeroWhenNotPressed)
     EXPECT_EQ(field->dragDelta(), (Vec2{0, 0})) << "the view stops turning when the finger lifts";
 }
 
-TEST_F(TouchTest, FieldFollowsTheTouchAtTheRecordedIdElseTheMouse) {
+// The field follows the finger that went down on it, found by id, whatever else is on the screen
+// (a thumb on the joystick going down or up before it); the mouse only for the mouse's pointer.
+TEST_F(TouchTest, FieldFollowsTheFingerWithTheRecordedIdElseTheMouse) {
     struct Case {
         const char* name;
-        int id;
-        size_t touches;
-        Vec2 expect;  // the delta after the touch at index 1 moved by (5, 0) and the mouse by (0, 7)
+        int id;                        // the pointer that goes down on the field
+        std::vector<int> before;       // the ids of the touches on the screen at that moment
+        std::vector<int> after;        // ... a frame later
+        Vec2 expect;  // the delta after finger 1 moved by (5, 0) and the mouse by (0, 7)
     };
     const Case cases[] = {
-        {"id names a current touch", 1, 2, {5, 0}},
-        {"id past the list: the mouse", 3, 2, {0, 7}},
+        {"the second finger while the first holds the joystick", 1, {0, 1}, {0, 1}, {5, 0}},
+        {"the second finger once the first lifted", 1, {0, 1}, {1}, {5, 0}},
+        {"the only finger, id 1 at place 0", 1, {1}, {1}, {5, 0}},
+        {"a finger that left the list has not moved", 3, {0, 1}, {0, 1}, {0, 0}},
+        {"the mouse", -1, {0, 1}, {0, 1}, {0, 7}},
     };
     for (const Case& c : cases) {
-        runtime.input().touches = {{0, {1200, 100}}, {1, {1300, 200}}};
-        runtime.input().touches.resize(c.touches);
+        auto place = [](const std::vector<int>& ids, Vec2 finger1) {
+            std::vector<hh::Pointer> touches;
+            for (int id : ids) touches.push_back({id, id == 1 ? finger1 : Vec2{1200, 100}});
+            return touches;
+        };
+        runtime.input().touches = place(c.before, {1300, 200});
         runtime.input().mousePosition = {1300, 200};
         Pointer(PointerEventType::Down, c.id, {1300, 200});
         Frame();
-        runtime.input().touches[1].position = {1305, 200};
+        runtime.input().touches = place(c.after, {1305, 200});
         runtime.input().mousePosition = {1300, 207};
         Frame();
         EXPECT_EQ(field->dragDelta(), c.expect) << c.name;

@@ -100,6 +100,37 @@ TEST_F(WriterTest, WritesA1080pPpmAndLogsItsDataSize) {
     EXPECT_EQ(lines[0].text, "Wrote screenshot " + (dir_ / "capture.ppm").string() + " of size 6220800");
 }
 
+// Without worker threads (the browser build has none) Submit writes the job itself: the file,
+// the result and the log line are all there when it returns, and numbering still steps past a
+// taken name.
+TEST_F(WriterTest, WithoutWorkersSubmitWritesBeforeItReturns) {
+    WriteFile(dir_ / "shot_1.png", "taken");
+    ScreenshotWriter writer({.workers = 0, .log = log_.Fn()});
+    const std::vector<uint8_t> rgb = testing::MakeTestImage(16, 8, 3);
+    WriteResult result;
+    Job job;
+    job.nameFor = Numbered(".png");
+    job.data = rgb;
+    job.encode = Job::Png;
+    job.width = 16;
+    job.height = 8;
+    job.onDone = [&](const WriteResult& r) { result = r; };
+    writer.Submit(std::move(job));
+
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.number, 2);
+    EXPECT_EQ(ReadFile(dir_ / "shot_1.png"), "taken");
+    const std::string png = ReadFile(dir_ / "shot_2.png");
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    const auto lines = log_.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "Wrote screenshot " + (dir_ / "shot_2.png").string() + " of size " + std::to_string(result.bytes));
+    const ScreenshotWriter::Stats stats = writer.GetStats();
+    EXPECT_EQ(stats.written, 1u);
+    EXPECT_EQ(stats.peakInFlight, 1);
+}
+
 // Rows flipped straight from the block, over more rows than one system call takes, match the
 // encoder's PPM byte for byte.
 TEST_F(WriterTest, RowsAreWrittenTopRowFirstWhenAsked) {

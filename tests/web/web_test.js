@@ -1,0 +1,361 @@
+// The browser build in the machine's chromium (headless, software WebGL 2), as players meet it:
+//   phone    touch, a landscape phone viewport at device scale 3: Tap to play, New game, walk to
+//            the bedroom door with one thumb on the movement pad while another finger turns the
+//            view, tap the door's prompt, see the locked hint; reload, and after a browser
+//            restart too, the main menu offers Continue.
+//   laptop   the same with a mouse at 1280 x 720; K takes a screenshot that the page offers as a
+//            download; the HUD follows the window when it is resized.
+//   refused  a browser that refuses storage: the page says so once and the game plays on.
+// Pictures are read back from the page (screenshots of the HUD's places), never from the game.
+//   node tests/web/web_test.js [phone|laptop|refused ...]      (build/web from `make web`)
+'use strict';
+const assert = require('assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { serve } = require('./serve');
+const png = require('./png');
+
+const root = path.resolve(__dirname, '../..');
+const webDir = process.env.HH_WEB_DIR || path.join(root, 'build', 'web');
+const failures = path.join(root, 'build', 'web-test', 'failures');
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+
+function browserArgs() {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-timer-throttling',
+                '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
+  // Chromium's sandbox cannot start as root; anyone else keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return args;
+}
+
+async function launch(userDataDir) {
+  return puppeteer.launch({ executablePath: chromium, headless: true, args: browserArgs(), userDataDir });
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function until(what, timeoutMs, fn, everyMs = 250) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const v = await fn();
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out after ${timeoutMs / 1000} s waiting for ${what}`);
+    await sleep(everyMs);
+  }
+}
+
+// The HUD is laid out on a 1920 x 1080 canvas (origin bottom left) and fitted to the window,
+// keeping its shape; these are its places in page pixels.
+function hudPoint(vp, x, y) {
+  const s = Math.min(vp.width / 1920, vp.height / 1080);
+  const ox = (vp.width - 1920 * s) / 2, oy = (vp.height - 1080 * s) / 2;
+  return { x: ox + x * s, y: vp.height - (oy + y * s) };
+}
+function hudRect(vp, cx, cy, w, h) {
+  const s = Math.min(vp.width / 1920, vp.height / 1080);
+  const c = hudPoint(vp, cx, cy);
+  return { x: c.x - (w * s) / 2, y: c.y - (h * s) / 2, width: w * s, height: h * s };
+}
+const HUD = {
+  newGame: [960, 640, 420, 90], options: [960, 530, 420, 90],
+  run: [1740, 190, 200, 110], crouch: [1740, 330, 200, 110], pause: [1830, 1020, 150, 80],
+  prompt: [960, 430, 280, 90], message: [960, 800, 1500, 80],
+  joystick: [408, 330], lookField: [1290, 540],
+};
+
+async function grab(page, rect) {
+  const img = png.decode(Buffer.from(await page.screenshot({ type: 'png', clip: rect, captureBeyondViewport: false })));
+  return img;
+}
+// HH_WEB_SHOTS=DIR keeps a picture of every step, to look at.
+async function step(page, name) {
+  const dir = process.env.HH_WEB_SHOTS;
+  if (!dir) return;
+  fs.mkdirSync(dir, { recursive: true });
+  await page.screenshot({ path: path.join(dir, name + '.png') });
+}
+async function saveFailure(page, name) {
+  fs.mkdirSync(failures, { recursive: true });
+  const file = path.join(failures, name + '.png');
+  await page.screenshot({ path: file }).catch(() => {});
+  return file;
+}
+
+// Share of pixels in a button's face colour: the HUD draws a button as this flat brown-grey.
+function buttonShare(img) {
+  let n = 0;
+  for (let i = 0; i < img.data.length; i += 4) {
+    const r = img.data[i], g = img.data[i + 1], b = img.data[i + 2];
+    if (Math.abs(r - 63) < 18 && Math.abs(g - 55) < 18 && Math.abs(b - 48) < 18) n++;
+  }
+  return n / (img.width * img.height);
+}
+// Pixels bright enough to be the HUD's text.
+function brightPixels(img) {
+  let n = 0;
+  for (let i = 0; i < img.data.length; i += 4)
+    if (Math.min(img.data[i], img.data[i + 1], img.data[i + 2]) > 180) n++;
+  return n;
+}
+// Mean absolute difference of two same-sized pictures, 0..255.
+function difference(a, b) {
+  assert.strictEqual(a.data.length, b.data.length, 'pictures of different sizes');
+  let sum = 0;
+  for (let i = 0; i < a.data.length; i += 4)
+    sum += Math.abs(a.data[i] - b.data[i]) + Math.abs(a.data[i + 1] - b.data[i + 1]) + Math.abs(a.data[i + 2] - b.data[i + 2]);
+  return sum / (a.width * a.height * 3);
+}
+async function buttonAt(page, vp, spec) {
+  return buttonShare(await grab(page, hudRect(vp, ...spec))) > 0.45;
+}
+
+// Touch through the DevTools protocol, several fingers at once. Its touchStart and touchMove list
+// every finger down (new ones are pressed, moved ones move); touchEnd lists the fingers lifted.
+class Fingers {
+  constructor(client) { this.client = client; this.down = new Map(); }
+  points() { return [...this.down].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 })); }
+  async start(id, p) {
+    this.down.set(id, p);
+    await this.client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: this.points() });
+  }
+  async move(id, p) {
+    this.down.set(id, p);
+    await this.client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.points() });
+  }
+  async end(id) {
+    const p = this.down.get(id);
+    this.down.delete(id);
+    await this.client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ x: p.x, y: p.y, id }] });
+  }
+  async tap(p) {
+    await this.start(9, p);
+    await sleep(120);
+    await this.end(9);
+  }
+}
+
+// Opens the page and gets past "Tap to play" to the main menu; returns what the log said.
+async function openToMenu(page, vp, url, press) {
+  const log = [];
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  await page.goto(url);
+  await until('"Tap to play"', 30000, () => page.evaluate(() => window.hhReady || window.hhProblem));
+  const problem = await page.evaluate(() => window.hhProblem);
+  assert(!problem, 'the page reports: ' + problem);
+  const play = await page.$eval('#play', (b) => { const r = b.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+  await press(play);
+  await until('the main menu', 30000, () => buttonAt(page, vp, HUD.newGame));
+  // Sound starts with the tap: SDL's Web Audio context runs (a browser keeps it suspended until
+  // a gesture).
+  const sound = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  assert.strictEqual(sound, 'running', 'the sound after the tap');
+  return log;
+}
+
+async function walkToTheLockedDoor(page, vp, pressAt, walk) {
+  await pressAt(hudPoint(vp, HUD.newGame[0], HUD.newGame[1]));
+  await until('the bedroom (its Run and Crouch buttons)', 30000,
+              async () => (await buttonAt(page, vp, HUD.run)) && (await buttonAt(page, vp, HUD.crouch)));
+  await sleep(1500);  // the scene's fade-in
+  await walk();
+  const before = brightPixels(await grab(page, hudRect(vp, ...HUD.message)));
+  await pressAt(hudPoint(vp, HUD.prompt[0], HUD.prompt[1]));
+  const after = await until('the locked hint', 2500, async () => {
+    const n = brightPixels(await grab(page, hudRect(vp, ...HUD.message)));
+    return n > before + 150 ? n : 0;
+  }, 100);
+  await step(page, `${vp.hasTouch ? 'phone' : 'laptop'}-3-locked`);
+  return { before, after };
+}
+
+async function continueOffered(page, vp, newGameFace, optionsFace) {
+  const face = await grab(page, hudRect(vp, ...HUD.newGame));
+  const options = await grab(page, hudRect(vp, ...HUD.options));
+  const label = difference(face, newGameFace), same = difference(options, optionsFace);
+  assert(same < 6, `the main menu looks different (Options button differs by ${same.toFixed(1)})`);
+  assert(label > 3, `the first button still reads "New game" (differs by ${label.toFixed(1)})`);
+  const prefs = await page.evaluate(() => { try { return Module.FS.readFile('/data/prefs.txt', { encoding: 'utf8' }); } catch (e) { return String(e); } });
+  assert(/\bint Level 1\b/.test(prefs), 'the stored prefs hold no level: ' + prefs);
+}
+
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+const LAPTOP = { width: 1280, height: 720, deviceScaleFactor: 1 };
+
+const cases = {
+  async phone(url) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hh-web-phone-'));
+    let browser = await launch(profile);
+    try {
+      let page = await browser.newPage();
+      await page.setViewport(PHONE);
+      let fingers = new Fingers(await page.target().createCDPSession());
+      await openToMenu(page, PHONE, url, (p) => fingers.tap(p));
+      const newGameFace = await grab(page, hudRect(PHONE, ...HUD.newGame));
+      const optionsFace = await grab(page, hudRect(PHONE, ...HUD.options));
+      const hint = await walkToTheLockedDoor(page, PHONE, (p) => fingers.tap(p), async () => {
+        // Left thumb on the movement pad, right finger on the look field, both down at once:
+        // the right one turns the view towards the door while the left one holds the pad.
+        const pad = hudPoint(PHONE, ...HUD.joystick), look = hudPoint(PHONE, ...HUD.lookField);
+        const s = PHONE.height / 1080;
+        await fingers.start(0, pad);
+        await fingers.start(1, look);
+        for (let i = 1; i <= 13; i++) {
+          await fingers.move(1, { x: look.x + 16 * i * s, y: look.y });
+          await sleep(40);
+        }
+        await step(page, 'phone-1-turned');
+        await fingers.end(1);
+        // Then the thumb pushes the pad forward until the door's prompt shows.
+        for (let i = 1; i <= 5; i++) {
+          await fingers.move(0, { x: pad.x, y: pad.y - 30 * i * s });
+          await sleep(30);
+        }
+        await sleep(500);
+        await step(page, 'phone-2-walking');
+        try {
+          await until('the door prompt while walking', 25000, () => buttonAt(page, PHONE, HUD.prompt), 150);
+        } finally {
+          await fingers.end(0);
+        }
+      });
+      await sleep(300);
+      await page.reload();
+      await openToMenu(page, PHONE, url, (p) => fingers.tap(p));
+      await continueOffered(page, PHONE, newGameFace, optionsFace);
+      // A browser restart keeps it too.
+      await browser.close();
+      browser = await launch(profile);
+      page = await browser.newPage();
+      await page.setViewport(PHONE);
+      fingers = new Fingers(await page.target().createCDPSession());
+      await openToMenu(page, PHONE, url, (p) => fingers.tap(p));
+      await continueOffered(page, PHONE, newGameFace, optionsFace);
+      return `locked hint ${hint.before} -> ${hint.after} bright pixels; Continue after reload and restart`;
+    } catch (e) {
+      const pages = await browser.pages().catch(() => []);
+      if (pages.length) e.message += ` (page: ${await saveFailure(pages[pages.length - 1], 'phone')})`;
+      throw e;
+    } finally {
+      await browser.close().catch(() => {});
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  },
+
+  async laptop(url) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hh-web-laptop-'));
+    const browser = await launch(profile);
+    try {
+      const page = await browser.newPage();
+      await page.setViewport(LAPTOP);
+      const click = async (p) => { await page.mouse.click(p.x, p.y, { delay: 60 }); };
+      await openToMenu(page, LAPTOP, url, click);
+      const newGameFace = await grab(page, hudRect(LAPTOP, ...HUD.newGame));
+      const optionsFace = await grab(page, hudRect(LAPTOP, ...HUD.options));
+      const hint = await walkToTheLockedDoor(page, LAPTOP, click, async () => {
+        const s = LAPTOP.height / 1080;
+        const look = hudPoint(LAPTOP, ...HUD.lookField), pad = hudPoint(LAPTOP, ...HUD.joystick);
+        await page.mouse.move(look.x, look.y);
+        await page.mouse.down();
+        for (let i = 1; i <= 13; i++) { await page.mouse.move(look.x + 16 * i * s, look.y); await sleep(40); }
+        await page.mouse.up();
+        await step(page, 'laptop-1-turned');
+        await page.mouse.move(pad.x, pad.y);
+        await page.mouse.down();
+        for (let i = 1; i <= 5; i++) { await page.mouse.move(pad.x, pad.y - 30 * i * s); await sleep(30); }
+        try {
+          await until('the door prompt while walking', 25000, () => buttonAt(page, LAPTOP, HUD.prompt), 150);
+        } finally {
+          await page.mouse.up();
+        }
+      });
+      // K: a screenshot, offered by the page as a download (a PNG).
+      await page.keyboard.press('k');
+      const shot = await until('the screenshot offered as a download', 10000, () => page.evaluate(() => {
+        const d = (window.hhDownloads || [])[0];
+        const a = document.querySelector('#downloads a');
+        return d && a && !document.getElementById('downloads').hidden ? { name: d.name, size: d.size, link: a.download } : null;
+      }));
+      assert(/^screen_\d+x\d+_\d+\.png$/.test(shot.name), 'screenshot name: ' + shot.name);
+      assert(shot.size > 10000 && shot.link === shot.name, JSON.stringify(shot));
+      await sleep(300);
+      await page.reload();
+      await openToMenu(page, LAPTOP, url, click);
+      await continueOffered(page, LAPTOP, newGameFace, optionsFace);
+      // A narrower window: the HUD keeps its shape, and the menu is found at its new place.
+      const narrow = { width: 900, height: 700, deviceScaleFactor: 1 };
+      await page.setViewport(narrow);
+      await until('the menu in the resized window', 10000, () => buttonAt(page, narrow, HUD.newGame));
+      await until('the button gone from its place in the wider window', 10000, async () =>
+        buttonShare(await grab(page, hudRect(LAPTOP, ...HUD.newGame))) < 0.2);
+      return `locked hint ${hint.before} -> ${hint.after} bright pixels; ${shot.name} (${shot.size} bytes) offered; ` +
+             'Continue after reload; follows a resize';
+    } catch (e) {
+      e.message += ` (page: ${await saveFailure((await browser.pages()).pop(), 'laptop')})`;
+      throw e;
+    } finally {
+      await browser.close().catch(() => {});
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  },
+
+  async refused(url) {
+    const browser = await launch(undefined);
+    try {
+      const page = await browser.newPage();
+      await page.setViewport(LAPTOP);
+      // As in private browsing where IndexedDB exists but every open fails.
+      await page.evaluateOnNewDocument(() => {
+        indexedDB.open = function () {
+          const request = {};
+          setTimeout(() => {
+            request.error = new DOMException('storage is off', 'InvalidStateError');
+            if (request.onerror) request.onerror.call(request, { target: request, preventDefault() {} });
+          }, 10);
+          return request;
+        };
+      });
+      const click = async (p) => { await page.mouse.click(p.x, p.y, { delay: 60 }); };
+      const log = await openToMenu(page, LAPTOP, url, click);
+      const notice = await page.$eval('#notice', (n) => (n.hidden ? '' : n.textContent));
+      assert(/does not let the game store/.test(notice), 'no notice on the page: ' + JSON.stringify(notice));
+      await click(hudPoint(LAPTOP, HUD.newGame[0], HUD.newGame[1]));
+      await until('the bedroom', 30000, () => buttonAt(page, LAPTOP, HUD.run));
+      const warnings = log.filter((l) => /refuses to store data/.test(l));
+      assert.strictEqual(warnings.length, 1, 'the game should say once that it keeps nothing: ' + JSON.stringify(log));
+      const errors = log.filter((l) => /page error|Aborted|exception/i.test(l));
+      assert.deepStrictEqual(errors, []);
+      return 'notice shown once, the game plays on';
+    } catch (e) {
+      e.message += ` (page: ${await saveFailure((await browser.pages()).pop(), 'refused')})`;
+      throw e;
+    } finally {
+      await browser.close().catch(() => {});
+    }
+  },
+};
+
+(async () => {
+  const names = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(cases);
+  if (!fs.existsSync(path.join(webDir, 'house.wasm'))) {
+    console.error(`no ${webDir}/house.wasm: run make web first`);
+    process.exit(1);
+  }
+  const { server, url } = await serve(webDir);
+  let failed = 0;
+  for (const name of names) {
+    if (!cases[name]) { console.error('unknown case ' + name); failed++; continue; }
+    const t0 = Date.now();
+    try {
+      const detail = await cases[name](url);
+      console.log(`PASS ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s): ${detail}`);
+    } catch (e) {
+      failed++;
+      console.log(`FAIL ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s): ${e.message}`);
+    }
+  }
+  server.close();
+  process.exit(failed ? 1 : 0);
+})();
