@@ -68,7 +68,8 @@ float F(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
 int I(const std::string& s) { return int(std::strtol(s.c_str(), nullptr, 10)); }
 
 // Argument shapes: n number, i integer, s seconds (0 to 1000), w word, t true/false, o comparison (== != < <= > >=),
-// ~ the word "~" (within a tolerance), "..." sound qualifiers (checked by ParseSoundQuery);
+// ~ the word "~" (within a tolerance), "..." sound qualifiers (checked by ParseSoundQuery), "w..." one or
+// more words;
 // anything else is a literal word.
 const char* const kShapes =
     "(n number, i integer, s seconds from 0 to 1000, w word, t true/false, o one of == != < <= > >=)";
@@ -83,7 +84,16 @@ bool Matches(const std::string& form, const std::vector<std::string>& args) {
     for (std::string w; ss >> w;) shape.push_back(w);
     bool rest = !shape.empty() && shape.back() == "...";
     if (rest) shape.pop_back();
-    if (rest ? args.size() < shape.size() : shape.size() != args.size()) return false;
+    // "w..." closes a form that takes one or more further words.
+    bool words = !shape.empty() && shape.back() == "w...";
+    if (words) shape.pop_back();
+    if (words) {
+        if (args.size() <= shape.size()) return false;
+        for (size_t i = shape.size(); i < args.size(); ++i)
+            if (args[i].empty()) return false;
+    } else if (rest ? args.size() < shape.size() : shape.size() != args.size()) {
+        return false;
+    }
     for (size_t i = 0; i < shape.size(); ++i) {
         const std::string& s = shape[i];
         const std::string& a = args[i];
@@ -132,7 +142,7 @@ const std::map<std::string, std::vector<std::string>>& ScriptCommands() {
         {"clear", {"pref w", "prefs"}},
         {"expect",
          {"active w", "inactive w", "dead w", "flag w t", "pref w n", "pref w o n", "pref w ~ n n", "nopref w",
-          "scene i", "clip w w", "trigger w w", "trigger w w times i", "sound w ...", "nosound w ...", "log w",
+          "scene i", "clip w w", "trigger w w", "trigger w w times i", "sound w ...", "nosound w ...", "sounds w w...", "log w",
           "log w times i", "nolog w", "warning w", "warning w times i", "timescale n", "quality i",
           "position w n n n", "position w n n n n", "local_position w n n n", "local_position w n n n n",
           "rotation w n n n", "rotation w n n n n", "local_rotation w n n n", "local_rotation w n n n n",
@@ -411,6 +421,27 @@ std::string ExpectSound(const std::vector<std::string>& a, Driver& d, Marks& mar
            (seen.empty() ? std::string("no sound at all") : std::to_string(matching) + " matching among: " + seen);
 }
 
+// The plays of the default window hold each named clip or source in the order given; other plays may
+// come between them.
+std::string ExpectSoundOrder(const std::vector<std::string>& a, Driver& d, Marks& marks) {
+    const auto& plays = d.audio().plays();
+    size_t next = 1;  // a[next] is the sound still to find
+    std::string seen;
+    for (size_t i = marks.sinceCheck; i < plays.size(); ++i) {
+        const PlayRecord& p = plays[i];
+        seen += (seen.empty() ? "" : "; ") + DescribePlay(p);
+        if (next < a.size() && (p.clip == a[next] || p.source == a[next])) ++next;
+    }
+    marks.seen = plays.size();
+    if (next == a.size()) return "";
+    std::string want;
+    for (size_t i = 1; i < a.size(); ++i) want += (i > 1 ? ", then " : "") + a[i];
+    return "expected the sounds " + want + " in this order since the previous sound check, got " +
+           (seen.empty() ? std::string("no sound at all") : "none of " + a[next] + " after " +
+                                                                (next > 1 ? a[next - 1] : std::string("the start")) +
+                                                                " among: " + seen);
+}
+
 std::string ExpectTransform(const std::string& what, const std::vector<std::string>& a, Driver& d) {
     GameObject* o = d.Find(a[1]);
     if (!o) return "expected " + a[1] + " at a " + what + ", got no such object";
@@ -485,6 +516,8 @@ std::string Expect(const std::vector<std::string>& a, Driver& d, Marks& marks) {
         if (got != a[2]) return "expected " + what + " " + a[2] + " on " + a[1] + ", got " + got;
     } else if (what == "sound" || what == "nosound") {
         return ExpectSound(a, d, marks);
+    } else if (what == "sounds") {
+        return ExpectSoundOrder(a, d, marks);
     } else if (what == "log" || what == "nolog" || what == "warning") {
         const LogLevel warning = LogLevel::Warning;
         int n = what == "warning" ? d.log().Count(warning, a[1]) : d.log().Count(a[1]);

@@ -97,7 +97,9 @@ AudioClip* ClipCache::Load(const std::string& folder, const std::string& rel, st
                          : "the audio file \"" + rel + "\" cannot be read: " + why;
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    // One block copy: the element-wise copy from char to byte costs as much as the read.
+    std::vector<std::uint8_t> bytes(text.size());
+    if (!text.empty()) std::memcpy(bytes.data(), text.data(), text.size());
     auto clip = std::make_unique<AudioClip>();
     if (!ParseWav(bytes, clip.get(), &why)) {
         *error = "the audio file \"" + rel + "\" cannot be read: " + why;

@@ -177,10 +177,18 @@ void Runtime::Step(float frameSeconds) {
         for (auto& s : systems_) s->InputPhase();  // 4
 
         // 5: Update, over a snapshot so components activated meanwhile wait for their Start.
-        updateList_.clear();
-        for (auto& o : scene_->objects())
-            if (o->activeInHierarchy())
-                for (auto& c : o->components()) updateList_.push_back(c.get());
+        // Objects and components join, die or change activity only with a structure bump, so
+        // the list stands until then instead of walking every object every frame.
+        if (!updateListKnown_ || updateListScene_ != scene_->serial() ||
+            updateListVersion_ != scene_->structureVersion()) {
+            updateList_.clear();
+            for (auto& o : scene_->objects())
+                if (o->activeInHierarchy())
+                    for (auto& c : o->components()) updateList_.push_back(c.get());
+            updateListKnown_ = true;
+            updateListScene_ = scene_->serial();
+            updateListVersion_ = scene_->structureVersion();
+        }
         for (size_t i = 0; i < updateList_.size(); ++i) {
             Component* c = updateList_[i];
             if (c->started_ && c->enabled) Invoke(c, [c] { c->Update(); });

@@ -185,7 +185,10 @@ private:
     int pendingLoad_ = -1;
     std::vector<std::unique_ptr<RuntimeSystem>> systems_;
     std::vector<RunningRoutine> routines_;
-    std::vector<Component*> updateList_;  // this frame's Update calls, reused
+    std::vector<Component*> updateList_;  // the Update calls, kept while the structure stands
+    bool updateListKnown_ = false;
+    std::uint64_t updateListScene_ = 0;
+    unsigned updateListVersion_ = 0;
     bool startsScanned_ = false;          // StartComponents saw this scene at this version
     std::uint64_t startScanScene_ = 0;
     unsigned startScanVersion_ = 0;

@@ -33,6 +33,52 @@ std::string Where(const std::string& text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
+// Builds the tree as json::parse would and tells the repeat tracker every key and value.
+class RepeatWatchingBuilder {
+public:
+    RepeatWatchingBuilder(json& root, JsonRepeatTracker& repeats) : dom_(root, true), repeats_(repeats) {}
+
+    bool null() { return Value(dom_.null()); }
+    bool boolean(bool v) { return Value(dom_.boolean(v)); }
+    bool number_integer(json::number_integer_t v) { return Value(dom_.number_integer(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return Value(dom_.number_unsigned(v)); }
+    bool number_float(json::number_float_t v, const json::string_t& s) { return Value(dom_.number_float(v, s)); }
+    bool string(json::string_t& v) { return Value(dom_.string(v)); }
+    bool binary(json::binary_t& v) { return Value(dom_.binary(v)); }
+    bool start_object(std::size_t n) {
+        repeats_.ObjectStart();
+        return dom_.start_object(n);
+    }
+    bool key(json::string_t& k) {
+        repeats_.Key(k);
+        return dom_.key(k);
+    }
+    bool end_object() {
+        repeats_.End();
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) {
+        repeats_.ArrayStart();
+        return dom_.start_array(n);
+    }
+    bool end_array() {
+        repeats_.End();
+        return dom_.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+        return dom_.parse_error(position, token, e);  // throws e, as json::parse does
+    }
+
+private:
+    bool Value(bool ok) {
+        repeats_.Value();
+        return ok;
+    }
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    JsonRepeatTracker& repeats_;
+};
+
 bool ParseJson(const std::string& text, const std::string& label, json* out, std::vector<std::string>* errors) {
     // Before anything recurses (the parse, and every walk of the tree after it).
     std::string tooDeep;
@@ -41,26 +87,19 @@ bool ParseJson(const std::string& text, const std::string& label, json* out, std
         return false;
     }
     // The tree keeps only the last of two equal keys, so which one was meant would be lost:
-    // catch the repeat while parsing.
+    // catch the repeat while parsing. One pass builds the tree and watches the keys; the
+    // parser's per-event callback would build a throwaway value for every key instead.
     JsonRepeatTracker repeats;
-    auto follow = [&repeats](int, json::parse_event_t event, json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start: repeats.ObjectStart(); break;
-            case json::parse_event_t::array_start: repeats.ArrayStart(); break;
-            case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end: repeats.End(); break;
-            case json::parse_event_t::key: repeats.Key(parsed.get_ref<const std::string&>()); break;
-            case json::parse_event_t::value: repeats.Value(); break;
-        }
-        return true;
-    };
     try {
-        *out = json::parse(text, follow);
+        json parsed;
+        RepeatWatchingBuilder builder(parsed, repeats);
+        json::sax_parse(text, &builder);
         if (!repeats.repeats.empty()) {
             for (const std::string& r : repeats.repeats) errors->push_back(label + ": " + r);
             *out = json();
             return false;
         }
+        *out = std::move(parsed);
         return true;
     } catch (const json::parse_error& e) {
         std::string msg = e.what();

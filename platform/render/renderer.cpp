@@ -87,6 +87,31 @@ std::array<float, 9> NormalMatrix(const Mat4& m) {
     return {A * s, D * s, G * s, B * s, E * s, H * s, C * s, F * s, I * s};
 }
 
+// Whether an item lies wholly outside the view: every corner of its primitive's box beyond one
+// and the same side of the clip volume. Conservative, so nothing visible is dropped; it saves the
+// rasteriser setting up and binning the many items of other rooms each frame.
+bool OutsideView(const Mat4& viewProj, const Mat4& model, Primitive primitive) {
+    const float hy = primitive == Primitive::Plane ? 0.0f
+                     : (primitive == Primitive::Cylinder || primitive == Primitive::Capsule) ? 1.0f
+                                                                                            : 0.5f;
+    const Mat4 m = viewProj * model;
+    unsigned all = 0x3F;  // one bit per clip plane, kept while every corner is beyond it
+    for (int c = 0; c < 8 && all; ++c) {
+        const float x = (c & 1) ? 0.5f : -0.5f, y = (c & 2) ? hy : -hy, z = (c & 4) ? 0.5f : -0.5f;
+        float v[4];
+        for (int r = 0; r < 4; ++r) v[r] = m.at(r, 0) * x + m.at(r, 1) * y + m.at(r, 2) * z + m.at(r, 3);
+        unsigned out = 0;
+        if (v[0] < -v[3]) out |= 1;
+        if (v[0] > v[3]) out |= 2;
+        if (v[1] < -v[3]) out |= 4;
+        if (v[1] > v[3]) out |= 8;
+        if (v[2] < -v[3]) out |= 16;
+        if (v[2] > v[3]) out |= 32;
+        all &= out;
+    }
+    return all != 0;
+}
+
 float Determinant3(const Mat4& m) {
     return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
            m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
@@ -100,7 +125,8 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform float uInvUvScale;
-out vec3 vWorldPos;
+uniform vec3 uCameraPos;
+out vec3 vToCamera;
 out vec3 vNormal;
 #if TEXTURED
 out vec2 vUv;
@@ -109,11 +135,14 @@ out vec2 vUv;
 uniform vec3 uLightPos[LIGHT_COUNT];
 uniform vec3 uLightColor[LIGHT_COUNT];
 uniform float uLightInvRange2[LIGHT_COUNT];
+uniform vec3 uAmbient;
+uniform vec3 uGlow;
 out vec3 vLamps;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorldPos = world.xyz;
+    // Interpolates exactly as the world position would, and saves every pixel the subtraction.
+    vToCamera = uCameraPos - world.xyz;
     // Unit length here, not per pixel: a box face's vertices share their normal, so it stays unit
     // across the face, and curved shapes barely notice.
     vec3 n = normalize(uNormalMatrix * aNormal);
@@ -128,7 +157,7 @@ void main() {
 #if VERTEX_LIGHTS && LIGHT_COUNT > 0
     // The house's lamps at the corners, blended across the face: a lamp's light spreads over
     // metres, so corners well under a metre apart (big boxes use a finer mesh) show no facets.
-    vec3 lamps = vec3(0.0);
+    vec3 lamps = uAmbient + uGlow;  // the same at every corner, so added once here, not per pixel
     for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 l = uLightPos[i] - world.xyz;
         float d2 = dot(l, l);
@@ -155,7 +184,7 @@ void main() {
 // flashlight while it is on, else the headlight as a cone that takes in everything. The cone's
 // edge ramps linearly in the cosine and is squared, soft enough without a smoothstep.
 constexpr const char* kLitFragment = R"(
-in vec3 vWorldPos;
+in vec3 vToCamera;
 in vec3 vNormal;
 #if TEXTURED
 in vec2 vUv;
@@ -189,7 +218,7 @@ float Falloff(float d2, float invRange2) {
 }
 
 void main() {
-    vec3 toCamera = uCameraPos - vWorldPos;
+    vec3 toCamera = vToCamera;
     float cameraD2 = dot(toCamera, toCamera);
     float invCameraD = inversesqrt(max(cameraD2, 1e-8));
 #if EMISSIVE
@@ -198,12 +227,16 @@ void main() {
     vec3 n = gl_FrontFacing ? vNormal : -vNormal;
     float facing = max(dot(n, toCamera), 0.0) * invCameraD;
     float cone = clamp((-dot(toCamera, uEyeDir) * invCameraD - uEyeCone.x) * uEyeCone.y, 0.0, 1.0);
-    vec3 light = uAmbient + uGlow + uEyeColor * (facing * cone * cone * Falloff(cameraD2, uEyeInvRange2));
+    vec3 eye = uEyeColor * (facing * cone * cone * Falloff(cameraD2, uEyeInvRange2));
 #if VERTEX_LIGHTS && LIGHT_COUNT > 0
-    light += vLamps;
-#elif LIGHT_COUNT > 0
+    vec3 light = vLamps + eye;  // ambient and glow included
+#else
+    vec3 light = uAmbient + uGlow + eye;
+#endif
+#if !VERTEX_LIGHTS && LIGHT_COUNT > 0
+    vec3 worldPos = uCameraPos - toCamera;
     for (int i = 0; i < LIGHT_COUNT; ++i) {
-        vec3 l = uLightPos[i] - vWorldPos;
+        vec3 l = uLightPos[i] - worldPos;
         float d2 = dot(l, l);
         light += uLightColor[i] * (max(dot(n, l), 0.0) * inversesqrt(max(d2, 1e-8)) * Falloff(d2, uLightInvRange2[i]));
     }
@@ -916,6 +949,7 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
     im.drawOrder.clear();
     for (uint32_t i = 0; i < frame.items.size(); ++i) {
         const Mat4& m = frame.items[i].model;
+        if (OutsideView(viewProj, m, frame.items[i].primitive)) continue;
         const Vec3 at{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
         const Vec3 d = at - cam.position;
         im.drawOrder.push_back({Dot(d, d), i});

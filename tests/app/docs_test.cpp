@@ -55,7 +55,7 @@ std::vector<std::string> Words(const std::string& s) {
 }
 
 bool IsShape(const std::string& w) {
-    return w == "n" || w == "i" || w == "s" || w == "w" || w == "t" || w == "o" || w == "...";
+    return w == "n" || w == "i" || w == "s" || w == "w" || w == "t" || w == "o" || w == "..." || w == "w...";
 }
 
 TEST(Docs, TheScriptReferenceShowsEveryCommandForm) {

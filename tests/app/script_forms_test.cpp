@@ -72,6 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "load 1\nteleport 0 1 0\nlook_at Cupboard/D3\nwait 0.05\npress HUD/Canvas3\n"
                  "expect sound Cupboard/Cabinet times 2\n",
                  "6: expected 2 plays of sound Cupboard/Cabinet"},
+        // The order of plays: open before close holds, close before open does not.
+        FormCase{"SoundsInOrder", "tests/scenes/furniture", 60,
+                 "load 1\nteleport 0 1 0\nlook_at Cupboard/D3\nwait 0.05\npress HUD/Canvas3\nwait 0.05\n"
+                 "press HUD/Canvas3\nexpect sounds sounds/open.wav sounds/close.wav\n",
+                 ""},
+        FormCase{"SoundsOutOfOrder", "tests/scenes/furniture", 60,
+                 "load 1\nteleport 0 1 0\nlook_at Cupboard/D3\nwait 0.05\npress HUD/Canvas3\nwait 0.05\n"
+                 "press HUD/Canvas3\nexpect sounds sounds/close.wav sounds/open.wav\n",
+                 "8: expected the sounds sounds/close.wav, then sounds/open.wav in this order since the previous "
+                 "sound check, got none of sounds/open.wav after sounds/close.wav among: sounds/open.wav"},
         // An unrelated expect between the press and the sound check changes nothing.
         FormCase{"SoundAfterAnUnrelatedExpect", "tests/scenes/furniture", 60,
                  "load 1\nteleport 0 1 0\nlook_at Cupboard/D3\nwait 0.05\npress HUD/Canvas3\n"

@@ -353,6 +353,30 @@ TEST_P(RenderTest, EveryPrimitiveDraws) {
     }
 }
 
+// Items out of view are skipped before drawing; one whose corners all lie outside the view on
+// different sides, or whose shape reaches further than a unit box, must still show.
+TEST_P(RenderTest, ItemsCrossingTheViewDrawThoughTheirCornersAreOutside) {
+    struct Case {
+        const char* what;
+        DrawItem item;
+    };
+    const Case cases[] = {
+        {"wall wider than the view", Box({0, 0, 3}, {40, 0.5f, 0.2f}, {0, 0, 1})},
+        {"post taller than the view", Box({0, 0, 3}, {0.3f, 40, 0.3f}, {0, 0, 1})},
+        {"cylinder reaching up from below", {Mat4::TRS({0, -4, 3}, {}, {0.3f, 4.1f, 0.3f}), Primitive::Cylinder, {0, 0, 1}}},
+        {"capsule reaching down from above", {Mat4::TRS({0, 4, 3}, {}, {0.3f, 4.1f, 0.3f}), Primitive::Capsule, {0, 0, 1}}},
+        {"floor under a camera looking down", {Mat4::TRS({0, -1, 0}, {}, {60, 1, 60}), Primitive::Plane, {0, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        FrameDesc f = BaseFrame();
+        if (c.item.primitive == Primitive::Plane) f.camera.rotation = Quat::LookRotation({0, -1, 0.3f});
+        f.items.push_back(c.item);
+        Rgb centre = Draw(f).Centre();
+        EXPECT_GT(centre.b, 100) << c.what;
+        EXPECT_LT(centre.r * 3, centre.b) << c.what;
+    }
+}
+
 TEST_P(RenderTest, DrawsIntoTheBoundFramebufferWhenGivenNoTarget) {
     // Stands in for a window's default framebuffer.
     const int w = 40, h = 30;
