@@ -146,9 +146,10 @@ TEST(Script, ASceneRunPrintsItsLog) {
 TEST(Script, TheScenesHeaderPicksTheFolderWhenNoneIsGiven) {
     namespace fs = std::filesystem;
     const std::string house = HH_BINARY_DIR "/app/house";
-    const fs::path dir = fs::path(::testing::TempDir()) / "scenes_header";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    // A folder of this run's own: two runs of the suite at once must not share it.
+    std::string pattern = (fs::path(::testing::TempDir()) / "hh-scenes-header-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
     // A scenes folder beside the script, under a name the repository does not have.
     fs::create_directory_symlink(fs::path(HH_SOURCE_DIR) / "scenes" / "demo", dir / "beside");
     auto write = [&](const std::string& name, const std::string& header) {
@@ -181,6 +182,7 @@ TEST(Script, TheScenesHeaderPicksTheFolderWhenNoneIsGiven) {
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(text.find(c.says), std::string::npos) << c.name << ": " << text;
     }
+    fs::remove_all(dir);
 }
 
 }  // namespace
