@@ -70,7 +70,7 @@ TEST_F(ToolPrefs, TheToolCommandsLeaveThePrefsFileAlone) {
     std::ofstream(dir + "/prefs.txt") << kStored;
     const std::string house = HH_BINARY_DIR "/app/house";
     const std::string folders = " --scenes scenes --data-dir " + dir;
-    for (const std::string args : {"shot --scene 5 --size 64x36 --format ppm" + folders, "validate" + folders,
+    for (const std::string& args : {"shot --scene 5 --size 64x36 --format ppm" + folders, "validate" + folders,
                                    std::string("components")}) {
         // The data folder is also named the other way, for the command that takes no options.
         const std::string cmd = "HOLLOW_HOUSE_DATA=" + dir + " " + house + " " + args + " >" + dir + "/../out-" +
