@@ -42,7 +42,7 @@ public:
     hh::Button* KeyCrouch = nullptr;
     hh::Button* KeyUse = nullptr;
     hh::GameObject* Panel = nullptr;        // this panel
-    hh::GameObject* BackPanel = nullptr;    // where Back returns (the spec'd options panel)
+    hh::GameObject* BackPanel = nullptr;    // where Back returns (the options panel that opened this one)
     hh::GameObject* Quit = nullptr;         // the main menu's Quit button; hidden where the game cannot quit
 
     void Start() override;

@@ -107,8 +107,8 @@ function difference(a, b) {
     sum += Math.abs(a.data[i] - b.data[i]) + Math.abs(a.data[i + 1] - b.data[i + 1]) + Math.abs(a.data[i + 2] - b.data[i + 2]);
   return sum / (a.width * a.height * 3);
 }
-async function buttonAt(page, vp, spec) {
-  return buttonShare(await grab(page, hudRect(vp, ...spec))) > 0.45;
+async function buttonAt(page, vp, rect) {
+  return buttonShare(await grab(page, hudRect(vp, ...rect))) > 0.45;
 }
 
 // Touch through the DevTools protocol, several fingers at once. Its touchStart and touchMove list
