@@ -4,6 +4,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -14,15 +15,17 @@ void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
-bool CheckBlock(int width, int height, size_t size, std::string* error) {
-    const size_t expected = RgbBlockSize(width, height);
-    if (expected == 0) {
+bool CheckBlock(int width, int height, size_t size, Pixels layout, std::string* error) {
+    const size_t rgb = RgbBlockSize(width, height);
+    if (rgb == 0) {
         SetError(error, "image size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable");
         return false;
     }
+    const size_t expected = layout == Pixels::Rgbx ? rgb / 3 * 4 : rgb;
     if (size != expected) {
-        SetError(error, "RGB block of " + std::to_string(size) + " bytes does not match " + std::to_string(width) +
-                            "x" + std::to_string(height) + " (" + std::to_string(expected) + " bytes)");
+        SetError(error, std::string(layout == Pixels::Rgbx ? "RGBX" : "RGB") + " block of " + std::to_string(size) +
+                            " bytes does not match " + std::to_string(width) + "x" + std::to_string(height) + " (" +
+                            std::to_string(expected) + " bytes)");
         return false;
     }
     return true;
@@ -38,11 +41,13 @@ void PutBe32(uint8_t* p, uint32_t v) {
 // Per-thread PNG state: the compressor is costly to allocate and the filtered copy is ~6 MB at
 // 1080p, which we do not want to page-fault in again for every capture.
 struct PngScratch {
-    libdeflate_compressor* compressor = nullptr;
+    libdeflate_compressor* compressors[13] = {};  // by level, made when first used
     std::vector<uint8_t> filtered;
     std::vector<uint8_t> compressed;  // sized to the bound once, so no per-call zero fill
-    std::vector<uint8_t> zeroRow, candidate, sample;
-    ~PngScratch() { libdeflate_free_compressor(compressor); }
+    std::vector<uint8_t> zeroRow, candidate, sample, rowBuffers[2];
+    ~PngScratch() {
+        for (libdeflate_compressor* c : compressors) libdeflate_free_compressor(c);
+    }
 };
 
 struct JpegScratch {
@@ -156,22 +161,39 @@ uint64_t SignedMagnitude(const uint8_t* d, size_t n) {
     return total;
 }
 
-// Filters picture rows [first, first + count) (counted from the top) of the bottom-up block into
-// `out`: per row the filter byte, then the row. `adaptive`: each row gets the filter whose output
-// looks smallest; otherwise rows are stored unfiltered (best on flat, dark pictures, where long
-// runs repeat exactly from row to row).
-void FilterRows(std::span<const uint8_t> bottomUp, size_t stride, int height, int first, int count, bool adaptive,
-                uint8_t* out, PngScratch& s) {
-    const size_t filteredRow = stride + 1;
+// The picture's rows as RGB, counted from the top: straight from an RGB block, or with the
+// fourth byte of each pixel dropped into a row buffer when the block is RGBX.
+struct RowSource {
+    const uint8_t* block;
+    size_t stride;  // RGB bytes a row
+    int height;
+    Pixels layout;
+
+    const uint8_t* Get(int y, std::vector<uint8_t>& buffer) const {
+        const size_t bottomUpRow = static_cast<size_t>(height - 1 - y);
+        if (layout == Pixels::Rgb) return block + bottomUpRow * stride;
+        buffer.resize(stride);
+        RgbxToRgb(block + bottomUpRow * (stride / 3 * 4), buffer.data(), stride / 3);
+        return buffer.data();
+    }
+};
+
+// Filters picture rows [first, first + count) (counted from the top) into `out`: per row the
+// filter byte, then the row. `adaptive`: each row gets the filter whose output looks smallest;
+// otherwise rows are stored unfiltered (best on flat, dark pictures, where long runs repeat
+// exactly from row to row).
+void FilterRows(const RowSource& rows, int first, int count, bool adaptive, uint8_t* out, PngScratch& s) {
+    const size_t stride = rows.stride, filteredRow = stride + 1;
     if (s.zeroRow.size() != stride) s.zeroRow.assign(stride, 0);
     s.candidate.resize(stride);
+    const uint8_t* prev = first == 0 ? s.zeroRow.data() : rows.Get(first - 1, s.rowBuffers[(first - 1) & 1]);
     for (int y = first; y < first + count; ++y) {
-        const uint8_t* cur = bottomUp.data() + static_cast<size_t>(height - 1 - y) * stride;
-        const uint8_t* prev = y == 0 ? s.zeroRow.data() : cur + stride;  // the row above, in the block's order
+        const uint8_t* cur = rows.Get(y, s.rowBuffers[y & 1]);
         uint8_t* d = out + static_cast<size_t>(y - first) * filteredRow;
         if (!adaptive) {
             d[0] = kNone;
             std::memcpy(d + 1, cur, stride);
+            prev = cur;
             continue;
         }
         // Sub first: it is the usual winner on rendered rooms, so most rows need no copy.
@@ -187,37 +209,65 @@ void FilterRows(std::span<const uint8_t> bottomUp, size_t stride, int height, in
                 std::memcpy(d + 1, s.candidate.data(), stride);
             }
         }
+        prev = cur;
     }
 }
 
-// Deflate level for PNG. With the filter chosen per row, libdeflate at 4 keeps the encode a
-// quarter of libpng's default time or less while coming much closer to its size than level 1 did
-// (higher levels reach libpng's size on textured scenes, but at two to three times the time, too
-// slow for a held screenshot key).
-constexpr int kPngLevel = 4;
+libdeflate_compressor* CompressorFor(int level, PngScratch& s) {
+    libdeflate_compressor*& c = s.compressors[level];
+    if (!c) c = libdeflate_alloc_compressor(level);
+    return c;
+}
 
-// Unfiltered rows beat every filter on flat, dark pictures (whole runs of the same pixels repeat
-// from row to row), while filters win on texture and noise. The cheap way to tell: compress a few
-// bands of rows both ways, at the level used for the whole picture, and keep the smaller.
-bool PreferUnfiltered(std::span<const uint8_t> bottomUp, size_t stride, int height, PngScratch& s) {
+// How a picture is stored: its deflate level and whether its rows are filtered.
+struct PngPlan {
+    int level;
+    bool adaptive;
+};
+
+// Deflate levels. Rendered rooms need 6 to come in under libpng's default size (at a quarter of
+// its time or less); on noisy pictures levels past 2 gain a percent or two at twice the time each;
+// a hurried capture (the writer falling behind a held key) takes 1, the fastest, unless its rows
+// go unfiltered.
+constexpr int kRenderedLevel = 6, kNoisyLevel = 2, kHurriedLevel = 1;
+// A sample that packs to more than this share of its size at level 1 is noise-like.
+constexpr double kNoisyShare = 0.25;
+
+// Picks the plan from a few bands of rows: first how well they pack at level 1 (noise or a
+// rendered room), then, for rendered pictures, whether they pack smaller unfiltered or filtered
+// at the level used for the whole picture. Unfiltered rows beat every filter on flat, dark
+// pictures (whole runs of the same pixels repeat from row to row), while filters win on texture
+// and noise; the cheap estimates of filter cost cannot tell this, so the sample is compressed.
+// A hurried picture keeps the plan when that is unfiltered rows (flat pictures pack fastest that
+// way, at any level) and otherwise drops to the fastest level.
+PngPlan ChoosePlan(const RowSource& rows, PngEffort effort, PngScratch& s) {
     constexpr int kBands = 4, kBandRows = 16;
-    const size_t filteredRow = stride + 1;
-    const int rows = std::min(kBandRows, height);
-    const size_t bandBytes = filteredRow * static_cast<size_t>(rows);
+    const size_t filteredRow = rows.stride + 1;
+    const int height = rows.height, bandRows = std::min(kBandRows, height);
+    const size_t bandBytes = filteredRow * static_cast<size_t>(bandRows);
     s.sample.resize(bandBytes * kBands);
-    size_t sizes[2] = {0, 0};
-    for (int form = 0; form < 2; ++form) {
+    auto fill = [&](bool adaptive) {
         for (int band = 0; band < kBands; ++band) {
-            const int top = std::clamp((2 * band + 1) * height / (2 * kBands) - rows / 2, 0, height - rows);
-            FilterRows(bottomUp, stride, height, top, rows, /*adaptive=*/form == 0,
-                       s.sample.data() + static_cast<size_t>(band) * bandBytes, s);
+            const int top = std::clamp((2 * band + 1) * height / (2 * kBands) - bandRows / 2, 0, height - bandRows);
+            FilterRows(rows, top, bandRows, adaptive, s.sample.data() + static_cast<size_t>(band) * bandBytes, s);
         }
-        const size_t bound = libdeflate_deflate_compress_bound(s.compressor, s.sample.size());
+    };
+    auto pack = [&](int level) -> size_t {
+        libdeflate_compressor* c = CompressorFor(level, s);
+        if (!c) return 0;
+        const size_t bound = libdeflate_deflate_compress_bound(c, s.sample.size());
         if (s.compressed.size() < bound) s.compressed.resize(bound);
-        sizes[form] = libdeflate_deflate_compress(s.compressor, s.sample.data(), s.sample.size(), s.compressed.data(),
-                                                  bound);
-    }
-    return sizes[1] != 0 && sizes[1] < sizes[0];
+        return libdeflate_deflate_compress(c, s.sample.data(), s.sample.size(), s.compressed.data(), bound);
+    };
+    fill(true);
+    const size_t quick = pack(1);
+    if (quick == 0 || static_cast<double>(quick) > kNoisyShare * static_cast<double>(s.sample.size()))
+        return {effort == PngEffort::Fast ? kHurriedLevel : kNoisyLevel, true};
+    const size_t filtered = pack(kRenderedLevel);
+    fill(false);
+    const size_t unfiltered = pack(kRenderedLevel);
+    if (unfiltered != 0 && unfiltered < filtered) return {kRenderedLevel, false};
+    return {effort == PngEffort::Fast ? kHurriedLevel : kRenderedLevel, true};
 }
 
 }  // namespace
@@ -236,7 +286,7 @@ std::vector<uint8_t> PpmHeader(int width, int height) {
 
 bool EncodePpm(int width, int height, std::span<const uint8_t> bottomUpRgb, std::vector<uint8_t>& out,
                std::string* error) {
-    if (!CheckBlock(width, height, bottomUpRgb.size(), error)) return false;
+    if (!CheckBlock(width, height, bottomUpRgb.size(), Pixels::Rgb, error)) return false;
     out = PpmHeader(width, height);
     const size_t header = out.size(), stride = static_cast<size_t>(width) * 3;
     out.resize(header + bottomUpRgb.size());
@@ -246,28 +296,48 @@ bool EncodePpm(int width, int height, std::span<const uint8_t> bottomUpRgb, std:
     return true;
 }
 
-bool EncodePng(int width, int height, std::span<const uint8_t> bottomUpRgb, std::vector<uint8_t>& out,
-               std::string* error) {
-    if (!CheckBlock(width, height, bottomUpRgb.size(), error)) return false;
+void RgbxToRgb(const uint8_t* rgbx, uint8_t* rgb, size_t pixels) {
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four pixels a step through 32-bit words.
+        for (; i + 4 <= pixels; i += 4) {
+            uint32_t p[4];
+            std::memcpy(p, rgbx + i * 4, 16);
+            const uint32_t w[3] = {(p[0] & 0xFFFFFFu) | (p[1] << 24), ((p[1] >> 8) & 0xFFFFu) | (p[2] << 16),
+                                   ((p[2] >> 16) & 0xFFu) | (p[3] << 8)};
+            std::memcpy(rgb + i * 3, w, 12);
+        }
+    }
+    for (; i < pixels; ++i) {
+        rgb[i * 3 + 0] = rgbx[i * 4 + 0];
+        rgb[i * 3 + 1] = rgbx[i * 4 + 1];
+        rgb[i * 3 + 2] = rgbx[i * 4 + 2];
+    }
+}
+
+bool EncodePng(int width, int height, std::span<const uint8_t> bottomUp, std::vector<uint8_t>& out,
+               std::string* error, Pixels layout, PngEffort effort) {
+    if (!CheckBlock(width, height, bottomUp.size(), layout, error)) return false;
     thread_local PngScratch scratch;
-    if (!scratch.compressor) scratch.compressor = libdeflate_alloc_compressor(kPngLevel);
-    if (!scratch.compressor) {
+    const size_t stride = static_cast<size_t>(width) * 3;
+    const RowSource rows{bottomUp.data(), stride, height, layout};
+    const PngPlan plan = ChoosePlan(rows, effort, scratch);
+    libdeflate_compressor* compressor = CompressorFor(plan.level, scratch);
+    if (!compressor) {
         SetError(error, "out of memory for the PNG compressor");
         return false;
     }
-    const size_t stride = static_cast<size_t>(width) * 3;
-    const bool adaptive = !PreferUnfiltered(bottomUpRgb, stride, height, scratch);
     scratch.filtered.resize((stride + 1) * static_cast<size_t>(height));
-    FilterRows(bottomUpRgb, stride, height, 0, height, adaptive, scratch.filtered.data(), scratch);
+    FilterRows(rows, 0, height, plan.adaptive, scratch.filtered.data(), scratch);
 
-    const size_t bound = libdeflate_zlib_compress_bound(scratch.compressor, scratch.filtered.size());
+    const size_t bound = libdeflate_zlib_compress_bound(compressor, scratch.filtered.size());
     if (bound > std::numeric_limits<int32_t>::max()) {
         SetError(error, "image too large for one PNG data chunk");
         return false;
     }
     if (scratch.compressed.size() < bound) scratch.compressed.resize(bound);
-    const size_t compressed = libdeflate_zlib_compress(scratch.compressor, scratch.filtered.data(),
-                                                       scratch.filtered.size(), scratch.compressed.data(), bound);
+    const size_t compressed = libdeflate_zlib_compress(compressor, scratch.filtered.data(), scratch.filtered.size(),
+                                                       scratch.compressed.data(), bound);
     if (compressed == 0) {
         SetError(error, "PNG compression failed");
         return false;
@@ -305,9 +375,9 @@ bool EncodePng(int width, int height, std::span<const uint8_t> bottomUpRgb, std:
     return true;
 }
 
-bool EncodeJpeg(int width, int height, std::span<const uint8_t> bottomUpRgb, int quality, std::vector<uint8_t>& out,
-                std::string* error) {
-    if (!CheckBlock(width, height, bottomUpRgb.size(), error)) return false;
+bool EncodeJpeg(int width, int height, std::span<const uint8_t> bottomUp, int quality, std::vector<uint8_t>& out,
+                std::string* error, Pixels layout) {
+    if (!CheckBlock(width, height, bottomUp.size(), layout, error)) return false;
     if (width > 65535 || height > 65535) {
         SetError(error, "JPEG sides are limited to 65535 pixels");
         return false;
@@ -336,8 +406,10 @@ bool EncodeJpeg(int width, int height, std::span<const uint8_t> bottomUpRgb, int
     unsigned char* jpeg = scratch.buffer;
     unsigned long size = scratch.capacity;
     // BOTTOMUP reads our rows in GL order, so no flipped copy is made.
-    if (tjCompress2(scratch.handle, bottomUpRgb.data(), width, width * 3, height, TJPF_RGB, &jpeg, &size, TJSAMP_420,
-                    quality, TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC) != 0) {
+    // The codec reads RGBX as it is: the fourth byte is skipped, not copied out first.
+    const bool rgbx = layout == Pixels::Rgbx;
+    if (tjCompress2(scratch.handle, bottomUp.data(), width, width * (rgbx ? 4 : 3), height, rgbx ? TJPF_RGBX : TJPF_RGB,
+                    &jpeg, &size, TJSAMP_420, quality, TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC) != 0) {
         SetError(error, std::string("JPEG encoding failed: ") + tjGetErrorStr2(scratch.handle));
         return false;
     }
