@@ -1,5 +1,7 @@
 #include "tools/screenshot/encoders.h"
 
+#include "tools/screenshot/deflate_join.h"
+
 #include <libdeflate.h>
 #include <turbojpeg.h>
 
@@ -7,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace hh::shot {
 namespace {
@@ -45,6 +48,8 @@ struct PngScratch {
     std::vector<uint8_t> filtered;
     std::vector<uint8_t> compressed;  // sized to the bound once, so no per-call zero fill
     std::vector<uint8_t> zeroRow, candidate, sample, rowBuffers[2];
+    std::vector<std::vector<uint8_t>> parts;  // strips' deflate streams, kept between calls
+    std::vector<uint8_t> joined;
     ~PngScratch() {
         for (libdeflate_compressor* c : compressors) libdeflate_free_compressor(c);
     }
@@ -213,6 +218,15 @@ void FilterRows(const RowSource& rows, int first, int count, bool adaptive, uint
     }
 }
 
+// A helper thread's own state (its compressor above all), made on the thread that uses it.
+PngScratch& StripScratch() {
+    thread_local PngScratch s;
+    return s;
+}
+
+// Strips for several threads: no more than this many, and none thinner than this many rows.
+constexpr int kMaxPngThreads = 8, kMinStripRows = 64;
+
 libdeflate_compressor* CompressorFor(int level, PngScratch& s) {
     libdeflate_compressor*& c = s.compressors[level];
     if (!c) c = libdeflate_alloc_compressor(level);
@@ -316,7 +330,7 @@ void RgbxToRgb(const uint8_t* rgbx, uint8_t* rgb, size_t pixels) {
 }
 
 bool EncodePng(int width, int height, std::span<const uint8_t> bottomUp, std::vector<uint8_t>& out,
-               std::string* error, Pixels layout, PngEffort effort) {
+               std::string* error, Pixels layout, PngEffort effort, int threads) {
     if (!CheckBlock(width, height, bottomUp.size(), layout, error)) return false;
     thread_local PngScratch scratch;
     const size_t stride = static_cast<size_t>(width) * 3;
@@ -327,17 +341,68 @@ bool EncodePng(int width, int height, std::span<const uint8_t> bottomUp, std::ve
         SetError(error, "out of memory for the PNG compressor");
         return false;
     }
-    scratch.filtered.resize((stride + 1) * static_cast<size_t>(height));
-    FilterRows(rows, 0, height, plan.adaptive, scratch.filtered.data(), scratch);
-
+    const size_t filteredRow = stride + 1;
+    scratch.filtered.resize(filteredRow * static_cast<size_t>(height));
     const size_t bound = libdeflate_zlib_compress_bound(compressor, scratch.filtered.size());
     if (bound > std::numeric_limits<int32_t>::max()) {
         SetError(error, "image too large for one PNG data chunk");
         return false;
     }
     if (scratch.compressed.size() < bound) scratch.compressed.resize(bound);
-    const size_t compressed = libdeflate_zlib_compress(compressor, scratch.filtered.data(), scratch.filtered.size(),
-                                                       scratch.compressed.data(), bound);
+
+    size_t compressed = 0;
+    const int strips = std::min(std::clamp(threads, 1, kMaxPngThreads), height / kMinStripRows);
+    if (strips > 1) {
+        // Strips of rows filtered and deflated on their own threads, then joined into the one
+        // zlib stream a PNG holds. Each strip starts without the previous one's history, which
+        // costs a fraction of a percent in size.
+        scratch.parts.resize(static_cast<size_t>(strips));
+        std::vector<char> done(static_cast<size_t>(strips), 0);
+        // By pointer: inside the lambda the name `scratch` would be each helper thread's own.
+        PngScratch* const shared = &scratch;
+        auto strip = [&, shared](int i) {
+            const int first = height * i / strips, count = height * (i + 1) / strips - first;
+            PngScratch& own = i == 0 ? *shared : StripScratch();
+            uint8_t* filtered = shared->filtered.data() + filteredRow * static_cast<size_t>(first);
+            FilterRows(rows, first, count, plan.adaptive, filtered, own);
+            libdeflate_compressor* c = CompressorFor(plan.level, own);
+            if (!c) return;
+            const size_t n = filteredRow * static_cast<size_t>(count);
+            std::vector<uint8_t>& part = shared->parts[static_cast<size_t>(i)];
+            const size_t partBound = libdeflate_deflate_compress_bound(c, n);
+            if (part.size() < partBound) part.resize(partBound);
+            const size_t size = libdeflate_deflate_compress(c, filtered, n, part.data(), partBound);
+            if (size == 0) return;
+            part.resize(size);
+            done[static_cast<size_t>(i)] = 1;
+        };
+        std::vector<std::thread> helpers;
+        helpers.reserve(static_cast<size_t>(strips - 1));
+        for (int i = 1; i < strips; ++i) helpers.emplace_back(strip, i);
+        strip(0);
+        for (std::thread& t : helpers) t.join();
+
+        // The zlib stream: header (deflate, 32 KiB window, default level), the joined strips, and
+        // the Adler-32 of all the filtered data.
+        std::vector<uint8_t>& z = scratch.joined;
+        z.assign({0x78, 0x9C});
+        bool joined = std::find(done.begin(), done.end(), 0) == done.end();
+        for (int i = 0; i < strips && joined; ++i)
+            joined = AppendDeflatePart(z, scratch.parts[static_cast<size_t>(i)], i == strips - 1);
+        for (std::vector<uint8_t>& part : scratch.parts) part.resize(part.capacity());  // no refill later
+        if (joined && z.size() + 4 <= bound) {
+            uint8_t adler[4];
+            PutBe32(adler, libdeflate_adler32(1, scratch.filtered.data(), scratch.filtered.size()));
+            z.insert(z.end(), adler, adler + 4);
+            std::memcpy(scratch.compressed.data(), z.data(), z.size());
+            compressed = z.size();
+        }
+    } else {
+        FilterRows(rows, 0, height, plan.adaptive, scratch.filtered.data(), scratch);
+    }
+    if (compressed == 0)  // one thread, or a strip that could not be joined: the whole at once
+        compressed = libdeflate_zlib_compress(compressor, scratch.filtered.data(), scratch.filtered.size(),
+                                              scratch.compressed.data(), bound);
     if (compressed == 0) {
         SetError(error, "PNG compression failed");
         return false;

@@ -45,9 +45,11 @@ bool EncodePpm(int width, int height, std::span<const uint8_t> bottomUpRgb, std:
 // length. A few sampled bands of rows choose the deflate level (6 for rendered pictures, 2 for
 // noise-like ones; 1 with PngEffort::Fast, except for unfiltered pictures) and whether rows are stored unfiltered (flat, dark
 // pictures) or each with the filter of the smallest sum of signed residues. False with a reason
-// for a block whose size does not match.
+// for a block whose size does not match. With `threads` > 1 strips of rows are filtered and
+// deflated on that many threads (this one and short-lived helpers) and joined into one stream.
 bool EncodePng(int width, int height, std::span<const uint8_t> bottomUp, std::vector<uint8_t>& out,
-               std::string* error = nullptr, Pixels layout = Pixels::Rgb, PngEffort effort = PngEffort::Small);
+               std::string* error = nullptr, Pixels layout = Pixels::Rgb, PngEffort effort = PngEffort::Small,
+               int threads = 1);
 
 // Baseline JPEG, 4:2:0 chroma, `quality` 1..100, into `out`. False with a reason for a size
 // mismatch, a side over 65535 pixels, a quality out of range or a codec failure.

@@ -141,7 +141,7 @@ TEST(Png, EveryKindOfPictureDecodesToItsPixels) {
     };
     struct Size { int w, h; };
     for (const Picture& picture : pictures) {
-        for (Size s : {Size{1, 1}, Size{5, 4}, Size{17, 9}, Size{101, 67}, Size{700, 130}}) {
+        for (Size s : {Size{1, 1}, Size{5, 4}, Size{17, 9}, Size{101, 67}, Size{700, 130}, Size{301, 400}}) {
             std::vector<uint8_t> rgb(static_cast<size_t>(s.w) * s.h * 3);
             uint32_t state = 99;
             for (int y = 0; y < s.h; ++y)
@@ -153,13 +153,14 @@ TEST(Png, EveryKindOfPictureDecodesToItsPixels) {
             // The same picture as the read-back's RGBX (fourth byte noise) and through the fast
             // path a busy writer takes must decode to the same pixels.
             const std::vector<uint8_t> rgbx = ToRgbx(rgb);
-            struct Form { const char* name; Pixels layout; PngEffort effort; };
-            for (Form form : {Form{"RGB", Pixels::Rgb, PngEffort::Small}, Form{"RGBX", Pixels::Rgbx, PngEffort::Small},
-                              Form{"fast", Pixels::Rgb, PngEffort::Fast}, Form{"RGBX fast", Pixels::Rgbx, PngEffort::Fast}}) {
+            struct Form { const char* name; Pixels layout; PngEffort effort; int threads; };
+            for (Form form : {Form{"RGB", Pixels::Rgb, PngEffort::Small, 1}, Form{"RGBX", Pixels::Rgbx, PngEffort::Small, 1},
+                              Form{"fast", Pixels::Rgb, PngEffort::Fast, 1}, Form{"RGBX fast", Pixels::Rgbx, PngEffort::Fast, 1},
+                              Form{"strips", Pixels::Rgbx, PngEffort::Small, 3}}) {
                 std::vector<uint8_t> png, decoded;
                 std::string error;
                 ASSERT_TRUE(EncodePng(s.w, s.h, form.layout == Pixels::Rgb ? rgb : rgbx, png, &error, form.layout,
-                                      form.effort))
+                                      form.effort, form.threads))
                     << picture.name << " " << form.name << ": " << error;
                 int w = 0, h = 0;
                 ASSERT_TRUE(DecodePng(png, &w, &h, &decoded, &error))
@@ -170,6 +171,23 @@ TEST(Png, EveryKindOfPictureDecodesToItsPixels) {
                     << picture.name << " " << form.name << " differs at " << s.w << "x" << s.h;
             }
         }
+    }
+}
+
+// A 1080p capture in strips on several threads, as a writer with idle workers makes it: one valid
+// stream, the same pixels, and about the size of the one-thread file.
+TEST(Png, StripsOnSeveralThreadsMakeOneValidStream) {
+    const int w = 1920, h = 1080;
+    const std::vector<uint8_t> rgb = MakeTestImage(w, h, 77);
+    std::vector<uint8_t> single, png, decoded;
+    std::string error;
+    ASSERT_TRUE(EncodePng(w, h, rgb, single, &error)) << error;
+    for (int threads : {2, 4, 7}) {
+        ASSERT_TRUE(EncodePng(w, h, rgb, png, &error, Pixels::Rgb, PngEffort::Small, threads)) << error;
+        int dw = 0, dh = 0;
+        ASSERT_TRUE(DecodePng(png, &dw, &dh, &decoded, &error)) << threads << " threads: " << error;
+        EXPECT_TRUE(decoded == FlipRows(rgb, w, h)) << threads << " threads";
+        EXPECT_LT(static_cast<double>(png.size()), 1.01 * static_cast<double>(single.size())) << threads << " threads";
     }
 }
 
