@@ -8,6 +8,7 @@
 #include "platform/core/registry.h"
 #include "platform/io/files.h"
 #include "platform/io/json_checks.h"
+#include "platform/io/json_quick.h"
 
 namespace hh {
 
@@ -80,6 +81,10 @@ private:
 };
 
 bool ParseJson(const std::string& text, const std::string& label, json* out, std::vector<std::string>* errors) {
+    // Nearly every file read is plain and well formed: the quick reader builds the same tree in
+    // a fraction of the time. Whatever it declines goes through the checks below, which word the
+    // errors.
+    if (ParseJsonQuickly(text, kMaxJsonDepth, out)) return true;
     // Before anything recurses (the parse, and every walk of the tree after it).
     std::string tooDeep;
     if (!JsonDepthWithin(text, kMaxJsonDepth, &tooDeep)) {
