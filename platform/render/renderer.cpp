@@ -642,6 +642,16 @@ struct Renderer::Impl {
     std::vector<uint32_t> lightOrder;     // reused every frame
     std::vector<std::pair<float, uint32_t>> drawOrder;  // reused every frame
     uint64_t frameNumber = 0;
+    // The output of the last frame that was found drawable, and its sample buffers (-1 until
+    // asked). Its state is asked of the driver only when the output changes: in a browser each
+    // such question makes the page wait for the GPU process, at a third of the frame or more.
+    struct Output {
+        GLint framebuffer = -1;
+        int width = 0, height = 0, targetSamples = -1;
+        bool operator==(const Output&) const = default;
+    };
+    Output checked;
+    GLint checkedSampleBuffers = -1;
 
     ~Impl() {
         for (GpuMesh& m : meshes) {
@@ -875,7 +885,6 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
     const RenderSettings settings = Clamped(frame.settings);
     Impl& im = *impl_;
     FramebufferBindingGuard guard;
-    TakeGlError();
 
     GLint output = 0;  // the framebuffer the picture ends in
     if (target) {
@@ -883,9 +892,21 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         output = static_cast<GLint>(target->samples_ > 0 ? target->msaaFbo_ : target->resolveFbo_);
     } else {
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);
-        if (GLenum status = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
-            SetError(error, GlErrorText("the bound framebuffer cannot be drawn to", status));
-            return false;
+    }
+    // A new output is checked, and the frame's GL errors with it (others' errors are drained
+    // first, so that what is reported is ours). Frames into an output already found drawable
+    // skip both: nothing they do can newly fail but for a fault in this code.
+    const Impl::Output current{output, width, height, target ? target->samples_ : -1};
+    const bool newOutput = !(current == im.checked);
+    if (newOutput) {
+        im.checked = {};
+        im.checkedSampleBuffers = -1;
+        TakeGlError();
+        if (!target) {
+            if (GLenum status = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
+                SetError(error, GlErrorText("the bound framebuffer cannot be drawn to", status));
+                return false;
+            }
         }
     }
 
@@ -1052,12 +1073,11 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
     glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTex));
 
-    GLint outputSamples = 0;
-    if (lastPass) {
+    if (lastPass && im.checkedSampleBuffers < 0) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
-        glGetIntegerv(GL_SAMPLE_BUFFERS, &outputSamples);
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &im.checkedSampleBuffers);
     }
-    if (lastPass && !quality.smoothEdges && outputSamples == 0) {
+    if (lastPass && !quality.smoothEdges && im.checkedSampleBuffers == 0) {
         // Scaling alone is a copy, which the driver does faster than a pass of our own (a
         // multisampled window cannot take one, and gets the pass). Nearest, not filtered: on the
         // software rasteriser filtering costs a third more, and in a dark room nobody sees it.
@@ -1109,9 +1129,12 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         target->rendered_ = true;
         target->resolved_ = target->samples_ == 0;
     }
-    if (GLenum e = TakeGlError(); e != GL_NO_ERROR) {
-        SetError(error, GlErrorText("rendering the frame", e));
-        return false;
+    if (newOutput) {
+        if (GLenum e = TakeGlError(); e != GL_NO_ERROR) {
+            SetError(error, GlErrorText("rendering the frame", e));
+            return false;
+        }
+        im.checked = current;
     }
     return true;
 }
