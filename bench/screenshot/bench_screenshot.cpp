@@ -360,22 +360,26 @@ BENCHMARK(BM_CaptureHandoff)->ArgName("format")->Arg(0)->Arg(1)->Arg(2)->Arg(3)
 // PNG encoders on the same 1080p picture
 
 // rgbx:1 encodes the read-back's 4-byte form, as the game's writer does (the fourth byte is
-// dropped row by row inside the encoder).
+// dropped row by row inside the encoder); threads:N deflates strips on N threads, as the game's
+// writer does for a capture while its other workers are idle. Wall-clock time.
 void BM_PngOurs(benchmark::State& state) {
     if (MissingPicture(state)) return;
     const bool rgbx = state.range(1) != 0;
+    const int threads = static_cast<int>(state.range(2));
     const std::vector<uint8_t> src = rgbx ? ToRgbx(PictureFor(static_cast<int>(state.range(0))))
                                           : PictureFor(static_cast<int>(state.range(0)));
     std::vector<uint8_t> out;
     for (auto _ : state) {
-        if (!hh::shot::EncodePng(kW, kH, src, out, nullptr, rgbx ? hh::shot::Pixels::Rgbx : hh::shot::Pixels::Rgb))
+        if (!hh::shot::EncodePng(kW, kH, src, out, nullptr, rgbx ? hh::shot::Pixels::Rgbx : hh::shot::Pixels::Rgb,
+                                 hh::shot::PngEffort::Small, threads))
             state.SkipWithError("encode failed");
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(out.size());
     state.SetLabel(PictureName(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_PngOurs)->ArgNames({"picture", "rgbx"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngOurs)->ArgNames({"picture", "rgbx", "threads"})->ArgsProduct({{0, 1, 2}, {0, 1}, {1, 2, 4}})
+    ->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The fast form a writer falling behind a held key uses.
 void BM_PngOursFast(benchmark::State& state) {
@@ -601,7 +605,7 @@ const Measured* Find(const std::string& key) {
 void Ratio(const char* what, const std::string& a, const std::string& b, const char* goal) {
     const Measured *ma = Find(a), *mb = Find(b);
     if (!ma || !mb || mb->seconds <= 0) return;
-    std::printf("  %-44s %7.2fx   (%.3f ms vs %.3f ms)%s%s\n", what, ma->seconds / mb->seconds, ma->seconds * 1e3,
+    std::printf("  %-48s %7.2fx   (%.3f ms vs %.3f ms)%s%s\n", what, ma->seconds / mb->seconds, ma->seconds * 1e3,
                 mb->seconds * 1e3, goal[0] ? "   goal " : "", goal);
 }
 
@@ -609,7 +613,7 @@ void SizeRatio(const char* what, const std::string& a, const std::string& b, con
     const Measured *ma = Find(a), *mb = Find(b);
     if (!ma || !mb || !ma->counters.count("bytes") || !mb->counters.count("bytes")) return;
     const double sa = ma->counters.at("bytes"), sb = mb->counters.at("bytes");
-    std::printf("  %-44s %7.3fx   (%.0f kB vs %.0f kB, %.1f%% vs %.1f%% of raw)%s%s\n", what, sa / sb, sa / 1024,
+    std::printf("  %-48s %7.3fx   (%.0f kB vs %.0f kB, %.1f%% vs %.1f%% of raw)%s%s\n", what, sa / sb, sa / 1024,
                 sb / 1024, 100 * sa / kBytes, 100 * sb / kBytes, goal[0] ? "   goal " : "", goal);
 }
 
@@ -648,10 +652,16 @@ int main(int argc, char** argv) {
     for (int p = 0; p < 3; ++p) {
         const std::string arg = "/picture:" + std::to_string(p);
         if (Find("BM_PngOurs" + arg)) std::printf(" PNG encode, picture '%s':\n", PictureName(p));
-        Ratio("time libpng default / ours", "BM_PngLibpngDefault" + arg, "BM_PngOurs" + arg, ">= 4x");
-        SizeRatio("size ours / libpng default", "BM_PngOurs" + arg, "BM_PngLibpngDefault" + arg, "<= 1x");
-        Ratio("time stb_image_write / ours", "BM_PngStb" + arg, "BM_PngOurs" + arg, "");
-        SizeRatio("size ours / stb_image_write", "BM_PngOurs" + arg, "BM_PngStb" + arg, "");
+        Ratio("time libpng default / ours (one thread)", "BM_PngLibpngDefault" + arg, "BM_PngOurs" + arg + "/rgbx:0/threads:1", ">= 4x");
+        SizeRatio("size ours / libpng default (one thread)", "BM_PngOurs" + arg + "/rgbx:0/threads:1", "BM_PngLibpngDefault" + arg, "<= 1x");
+        for (const char* t : {"2", "4"}) {
+            const std::string ours = "BM_PngOurs" + arg + "/rgbx:1/threads:" + t;
+            const std::string what = std::string("... the game's RGBX on ") + t + " threads";
+            Ratio((what + ", time").c_str(), "BM_PngLibpngDefault" + arg, ours, ">= 4x");
+            SizeRatio((what + ", size").c_str(), ours, "BM_PngLibpngDefault" + arg, "<= 1x");
+        }
+        Ratio("time stb_image_write / ours", "BM_PngStb" + arg, "BM_PngOurs" + arg + "/rgbx:0/threads:1", "");
+        SizeRatio("size ours / stb_image_write", "BM_PngOurs" + arg + "/rgbx:0/threads:1", "BM_PngStb" + arg, "");
         if (Find("BM_JpegOurs" + arg)) std::printf(" JPEG q75 4:2:0, picture '%s':\n", PictureName(p));
         Ratio("time ours / tjCompress2 direct", "BM_JpegOurs" + arg, "BM_JpegDirect" + arg, "<= 1.1x");
     }

@@ -224,8 +224,8 @@ PngScratch& StripScratch() {
     return s;
 }
 
-// Strips for several threads: no more than this many, and none thinner than this many rows.
-constexpr int kMaxPngThreads = 8, kMinStripRows = 64;
+// Strips for several threads: no more than this many.
+constexpr int kMaxPngThreads = 8;
 
 libdeflate_compressor* CompressorFor(int level, PngScratch& s) {
     libdeflate_compressor*& c = s.compressors[level];
@@ -233,10 +233,13 @@ libdeflate_compressor* CompressorFor(int level, PngScratch& s) {
     return c;
 }
 
-// How a picture is stored: its deflate level and whether its rows are filtered.
+// How a picture's rows are stored: all unfiltered, all filtered, or chosen band by band.
+enum class RowForm { Unfiltered, Filtered, ByBand };
+
+// How a picture is stored: its deflate level and its rows' form.
 struct PngPlan {
     int level;
-    bool adaptive;
+    RowForm rows;
 };
 
 // Deflate levels. Rendered rooms need 6 to come in under libpng's default size (at a quarter of
@@ -246,14 +249,54 @@ struct PngPlan {
 constexpr int kRenderedLevel = 6, kNoisyLevel = 2, kHurriedLevel = 1;
 // A sample that packs to more than this share of its size at level 1 is noise-like.
 constexpr double kNoisyShare = 0.25;
+// Bands of rows that choose their own form, and the rows of each that are compressed both ways
+// to choose it (an eighth of the band, twice: about a quarter more deflate work).
+constexpr int kFormBandRows = 128, kFormTrialRows = 16;
+
+// Compresses `n` bytes at `level` with `s`'s compressor into `s.compressed`; the size, 0 on failure.
+size_t Pack(const uint8_t* data, size_t n, int level, PngScratch& s) {
+    libdeflate_compressor* c = CompressorFor(level, s);
+    if (!c) return 0;
+    const size_t bound = libdeflate_deflate_compress_bound(c, n);
+    if (s.compressed.size() < bound) s.compressed.resize(bound);
+    return libdeflate_deflate_compress(c, data, n, s.compressed.data(), bound);
+}
+
+// Whether rows [first, first + count) pack smaller filtered than unfiltered at `level`, judged by
+// compressing them both ways.
+bool FilteredPacksSmaller(const RowSource& rows, int first, int count, int level, PngScratch& s) {
+    const size_t bytes = (rows.stride + 1) * static_cast<size_t>(count);
+    s.sample.resize(bytes);
+    FilterRows(rows, first, count, /*adaptive=*/true, s.sample.data(), s);
+    const size_t filtered = Pack(s.sample.data(), bytes, level, s);
+    FilterRows(rows, first, count, /*adaptive=*/false, s.sample.data(), s);
+    const size_t unfiltered = Pack(s.sample.data(), bytes, level, s);
+    return !(unfiltered != 0 && unfiltered < filtered);
+}
+
+// Rows [first, first + count) in the plan's form into `out`. By band, each band of kFormBandRows
+// (counted from the picture's top, so the result does not depend on how rows are split between
+// threads) takes the form its middle rows pack smaller in.
+void FilterStrip(const RowSource& rows, int first, int count, const PngPlan& plan, uint8_t* out, PngScratch& s) {
+    if (plan.rows != RowForm::ByBand) return FilterRows(rows, first, count, plan.rows == RowForm::Filtered, out, s);
+    const size_t filteredRow = rows.stride + 1;
+    for (int band = first; band < first + count;) {
+        const int end = std::min((band / kFormBandRows + 1) * kFormBandRows, first + count);
+        const int bandRows = end - band, trialRows = std::min(kFormTrialRows, bandRows);
+        const bool filtered =
+            FilteredPacksSmaller(rows, band + (bandRows - trialRows) / 2, trialRows, plan.level, s);
+        FilterRows(rows, band, bandRows, filtered, out + filteredRow * static_cast<size_t>(band - first), s);
+        band = end;
+    }
+}
 
 // Picks the plan from a few bands of rows: first how well they pack at level 1 (noise or a
-// rendered room), then, for rendered pictures, whether they pack smaller unfiltered or filtered
-// at the level used for the whole picture. Unfiltered rows beat every filter on flat, dark
-// pictures (whole runs of the same pixels repeat from row to row), while filters win on texture
-// and noise; the cheap estimates of filter cost cannot tell this, so the sample is compressed.
-// A hurried picture keeps the plan when that is unfiltered rows (flat pictures pack fastest that
-// way, at any level) and otherwise drops to the fastest level.
+// rendered room). Rendered pictures then choose unfiltered or filtered rows band by band, by
+// compressing a few rows of each both ways: unfiltered rows beat every filter on flat, dark
+// parts (whole runs of the same pixels repeat from row to row), while filters win on texture and
+// noise, and the cheap estimates of filter cost cannot tell the two apart. A hurried picture
+// makes the one choice for the whole picture from the sample, and keeps level 6 only when that
+// is unfiltered rows (which pack fastest that way); otherwise it takes the fastest level.
 PngPlan ChoosePlan(const RowSource& rows, PngEffort effort, PngScratch& s) {
     constexpr int kBands = 4, kBandRows = 16;
     const size_t filteredRow = rows.stride + 1;
@@ -266,22 +309,16 @@ PngPlan ChoosePlan(const RowSource& rows, PngEffort effort, PngScratch& s) {
             FilterRows(rows, top, bandRows, adaptive, s.sample.data() + static_cast<size_t>(band) * bandBytes, s);
         }
     };
-    auto pack = [&](int level) -> size_t {
-        libdeflate_compressor* c = CompressorFor(level, s);
-        if (!c) return 0;
-        const size_t bound = libdeflate_deflate_compress_bound(c, s.sample.size());
-        if (s.compressed.size() < bound) s.compressed.resize(bound);
-        return libdeflate_deflate_compress(c, s.sample.data(), s.sample.size(), s.compressed.data(), bound);
-    };
     fill(true);
-    const size_t quick = pack(1);
+    const size_t quick = Pack(s.sample.data(), s.sample.size(), 1, s);
     if (quick == 0 || static_cast<double>(quick) > kNoisyShare * static_cast<double>(s.sample.size()))
-        return {effort == PngEffort::Fast ? kHurriedLevel : kNoisyLevel, true};
-    const size_t filtered = pack(kRenderedLevel);
+        return {effort == PngEffort::Fast ? kHurriedLevel : kNoisyLevel, RowForm::Filtered};
+    if (effort == PngEffort::Small) return {kRenderedLevel, RowForm::ByBand};
+    const size_t filtered = Pack(s.sample.data(), s.sample.size(), kRenderedLevel, s);
     fill(false);
-    const size_t unfiltered = pack(kRenderedLevel);
-    if (unfiltered != 0 && unfiltered < filtered) return {kRenderedLevel, false};
-    return {effort == PngEffort::Fast ? kHurriedLevel : kRenderedLevel, true};
+    const size_t unfiltered = Pack(s.sample.data(), s.sample.size(), kRenderedLevel, s);
+    if (unfiltered != 0 && unfiltered < filtered) return {kRenderedLevel, RowForm::Unfiltered};
+    return {kHurriedLevel, RowForm::Filtered};
 }
 
 }  // namespace
@@ -351,7 +388,7 @@ bool EncodePng(int width, int height, std::span<const uint8_t> bottomUp, std::ve
     if (scratch.compressed.size() < bound) scratch.compressed.resize(bound);
 
     size_t compressed = 0;
-    const int strips = std::min(std::clamp(threads, 1, kMaxPngThreads), height / kMinStripRows);
+    const int strips = std::min(std::clamp(threads, 1, kMaxPngThreads), height / kFormBandRows);
     if (strips > 1) {
         // Strips of rows filtered and deflated on their own threads, then joined into the one
         // zlib stream a PNG holds. Each strip starts without the previous one's history, which
@@ -361,10 +398,12 @@ bool EncodePng(int width, int height, std::span<const uint8_t> bottomUp, std::ve
         // By pointer: inside the lambda the name `scratch` would be each helper thread's own.
         PngScratch* const shared = &scratch;
         auto strip = [&, shared](int i) {
-            const int first = height * i / strips, count = height * (i + 1) / strips - first;
+            // Whole bands to each strip, so a band chooses its form the same way on any thread.
+            auto edge = [&](int k) { return k == strips ? height : height * k / strips / kFormBandRows * kFormBandRows; };
+            const int first = edge(i), count = edge(i + 1) - first;
             PngScratch& own = i == 0 ? *shared : StripScratch();
             uint8_t* filtered = shared->filtered.data() + filteredRow * static_cast<size_t>(first);
-            FilterRows(rows, first, count, plan.adaptive, filtered, own);
+            FilterStrip(rows, first, count, plan, filtered, own);
             libdeflate_compressor* c = CompressorFor(plan.level, own);
             if (!c) return;
             const size_t n = filteredRow * static_cast<size_t>(count);
@@ -398,7 +437,7 @@ bool EncodePng(int width, int height, std::span<const uint8_t> bottomUp, std::ve
             compressed = z.size();
         }
     } else {
-        FilterRows(rows, 0, height, plan.adaptive, scratch.filtered.data(), scratch);
+        FilterStrip(rows, 0, height, plan, scratch.filtered.data(), scratch);
     }
     if (compressed == 0)  // one thread, or a strip that could not be joined: the whole at once
         compressed = libdeflate_zlib_compress(compressor, scratch.filtered.data(), scratch.filtered.size(),

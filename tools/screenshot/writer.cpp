@@ -304,7 +304,10 @@ void ScreenshotWriter::Process(Job& job, std::vector<uint8_t>& encoded, bool hur
         std::string error;
         const bool ok = job.encode == Job::Png
                             ? EncodePng(job.width, job.height, job.data, encoded, &error, job.pixels,
-                                        hurried ? PngEffort::Fast : PngEffort::Small)
+                                        hurried ? PngEffort::Fast : PngEffort::Small,
+                                        // Alone in flight, the other workers are idle: the picture
+                                        // is deflated in strips on as many threads as the pool has.
+                                        hurried ? 1 : std::max(1, options_.workers))
                             : EncodeJpeg(job.width, job.height, job.data, job.jpegQuality, encoded, &error, job.pixels);
         if (!ok) {
             result.error = error;

@@ -13,6 +13,9 @@
 //   job.firstNumber = nextNumber;                  // the result reports the number really used
 //   writer.Submit(std::move(job));                 // blocks only while maxInFlight jobs are pending
 //
+// A PNG alone in flight is deflated in strips on as many threads as the pool has workers (the
+// others are idle meanwhile); while other captures are in flight too (a held key) each PNG takes
+// the fast form on its own worker, so the pool keeps up rather than make the frames wait.
 // Files are written under a hidden temporary name (TempNameFor) and then moved to their name
 // without replacing: an existing file is never overwritten, and a kill never leaves a cut-off
 // file under a real name. With `nameFor` the worker tries firstNumber, firstNumber+1, ... until
