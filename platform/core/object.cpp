@@ -10,7 +10,7 @@ namespace hh {
 bool IsComponentAlive(const Component* c) { return c && c->isAliveComponent(); }
 
 GameObject::GameObject(Scene* scene, std::string name, GameObject* parent)
-    : scene_(scene), name_(std::move(name)), parent_(parent) {
+    : scene_(scene), sceneStructure_(scene ? &scene->structureVersion_ : nullptr), name_(std::move(name)), parent_(parent) {
     if (parent_) parent_->children_.push_back(this);
 }
 
@@ -20,10 +20,21 @@ std::string GameObject::path() const {
     return parent_ ? parent_->path() + "/" + name_ : name_;
 }
 
-bool GameObject::activeInHierarchy() const {
-    // Asked for every callback; the answer only changes with the scene's structure (activation
-    // and death bump its version), so it is kept until then.
-    if (scene_ && activeVersion_ == scene_->structureVersion() && activeKnown_) return activeCached_;
+bool GameObject::HasPath(std::string_view p) const {
+    // Match the names from the last one up, each after its '/'.
+    for (const GameObject* o = this; o; o = o->parent_) {
+        const std::string& n = o->name_;
+        if (p.size() < n.size() || p.substr(p.size() - n.size()) != n) return false;
+        p.remove_suffix(n.size());
+        if (o->parent_) {
+            if (p.empty() || p.back() != '/') return false;
+            p.remove_suffix(1);
+        }
+    }
+    return p.empty();
+}
+
+bool GameObject::FindActiveInHierarchy() const {
     bool active = true;
     for (const GameObject* o = this; o && active; o = o->parent_)
         if (!o->alive_ || !o->activeSelf_) active = false;

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -88,7 +89,9 @@ struct PhysicsSystem::Impl {
     // Before a ray or a Move.
     void PrepareQuery();
     void Rebuild();
-    void Refresh(Proxy& p);
+    // `chainsMayHaveMoved` false: no transform of the scene was written since the last full sync,
+    // so the proxy's recorded chain version still holds and only its fields need a look.
+    void Refresh(Proxy& p, bool chainsMayHaveMoved = true);
     bool Place(Proxy& p);
     void AddToWorld(Proxy& p);
     void RemoveFromWorld(Proxy& p);
@@ -115,6 +118,8 @@ struct PhysicsSystem::Impl {
     Scene* scene = nullptr;
     unsigned structureSeen = 0;
     bool structureKnown = false;
+    std::uint64_t transformsSeen = 0;  // the scene's transform epoch at the last full sync
+    bool transformsKnown = false;
     bool dispatching = false;
     bool listsDirty = true;
     int addedSinceOptimize = 0;
@@ -126,6 +131,11 @@ struct PhysicsSystem::Impl {
     bool boundsEmpty = true;
     bool boundsDirty = false;  // a solid left: recompute instead of growing
     std::unordered_set<const Rigidbody*> warnedBodies;
+    // What each component type is to physics, found once per type instead of two dynamic casts
+    // per component at every structure change.
+    enum class Role : std::uint8_t { Other, Collider, Rigidbody };
+    std::unordered_map<const std::type_info*, Role> roles;
+    Role RoleOf(const Component& c);
 
     struct Pair {
         Collider* trigger;

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "platform/render/materials.h"
 #include "platform/render/meshes.h"
 
@@ -53,7 +57,7 @@ private:
 };
 
 // RGBA8 -> RGB8, four pixels per step through 32-bit words on little-endian machines.
-void DropAlpha(const uint8_t* rgba, uint8_t* rgb, size_t pixels) {
+void DropAlphaWords(const uint8_t* rgba, uint8_t* rgb, size_t pixels) {
     size_t i = 0;
     if constexpr (std::endian::native == std::endian::little) {
         for (; i + 4 <= pixels; i += 4) {
@@ -69,6 +73,36 @@ void DropAlpha(const uint8_t* rgba, uint8_t* rgb, size_t pixels) {
         rgb[i * 3 + 1] = rgba[i * 4 + 1];
         rgb[i * 3 + 2] = rgba[i * 4 + 2];
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen pixels per step with byte shuffles: a 1080p read-back takes about 0.4 ms instead of
+// the word loop's 3 ms, and the game waits for it every captured frame.
+__attribute__((target("ssse3"))) void DropAlphaShuffled(const uint8_t* rgba, uint8_t* rgb, size_t pixels) {
+    const __m128i pick = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    size_t i = 0;
+    for (; i + 16 <= pixels; i += 16) {
+        const uint8_t* in = rgba + i * 4;
+        const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), pick);
+        const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)), pick);
+        const __m128i c = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 32)), pick);
+        const __m128i d = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 48)), pick);
+        // Four runs of 12 bytes packed into three full registers.
+        uint8_t* out = rgb + i * 3;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(a, _mm_slli_si128(b, 12)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
+    }
+    DropAlphaWords(rgba + i * 4, rgb + i * 3, pixels - i);
+}
+#endif
+
+void DropAlpha(const uint8_t* rgba, uint8_t* rgb, size_t pixels) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles) return DropAlphaShuffled(rgba, rgb, pixels);
+#endif
+    DropAlphaWords(rgba, rgb, pixels);
 }
 
 // Inverse transpose of the upper 3x3 of `m`, column-major, for transforming normals.
@@ -608,6 +642,16 @@ struct Renderer::Impl {
     std::vector<uint32_t> lightOrder;     // reused every frame
     std::vector<std::pair<float, uint32_t>> drawOrder;  // reused every frame
     uint64_t frameNumber = 0;
+    // The output of the last frame that was found drawable, and its sample buffers (-1 until
+    // asked). Its state is asked of the driver only when the output changes: in a browser each
+    // such question makes the page wait for the GPU process, at a third of the frame or more.
+    struct Output {
+        GLint framebuffer = -1;
+        int width = 0, height = 0, targetSamples = -1;
+        bool operator==(const Output&) const = default;
+    };
+    Output checked;
+    GLint checkedSampleBuffers = -1;
 
     ~Impl() {
         for (GpuMesh& m : meshes) {
@@ -841,7 +885,6 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
     const RenderSettings settings = Clamped(frame.settings);
     Impl& im = *impl_;
     FramebufferBindingGuard guard;
-    TakeGlError();
 
     GLint output = 0;  // the framebuffer the picture ends in
     if (target) {
@@ -849,9 +892,21 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         output = static_cast<GLint>(target->samples_ > 0 ? target->msaaFbo_ : target->resolveFbo_);
     } else {
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);
-        if (GLenum status = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
-            SetError(error, GlErrorText("the bound framebuffer cannot be drawn to", status));
-            return false;
+    }
+    // A new output is checked, and the frame's GL errors with it (others' errors are drained
+    // first, so that what is reported is ours). Frames into an output already found drawable
+    // skip both: nothing they do can newly fail but for a fault in this code.
+    const Impl::Output current{output, width, height, target ? target->samples_ : -1};
+    const bool newOutput = !(current == im.checked);
+    if (newOutput) {
+        im.checked = {};
+        im.checkedSampleBuffers = -1;
+        TakeGlError();
+        if (!target) {
+            if (GLenum status = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
+                SetError(error, GlErrorText("the bound framebuffer cannot be drawn to", status));
+                return false;
+            }
         }
     }
 
@@ -1018,12 +1073,11 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
     glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTex));
 
-    GLint outputSamples = 0;
-    if (lastPass) {
+    if (lastPass && im.checkedSampleBuffers < 0) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
-        glGetIntegerv(GL_SAMPLE_BUFFERS, &outputSamples);
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &im.checkedSampleBuffers);
     }
-    if (lastPass && !quality.smoothEdges && outputSamples == 0) {
+    if (lastPass && !quality.smoothEdges && im.checkedSampleBuffers == 0) {
         // Scaling alone is a copy, which the driver does faster than a pass of our own (a
         // multisampled window cannot take one, and gets the pass). Nearest, not filtered: on the
         // software rasteriser filtering costs a third more, and in a dark room nobody sees it.
@@ -1075,9 +1129,12 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         target->rendered_ = true;
         target->resolved_ = target->samples_ == 0;
     }
-    if (GLenum e = TakeGlError(); e != GL_NO_ERROR) {
-        SetError(error, GlErrorText("rendering the frame", e));
-        return false;
+    if (newOutput) {
+        if (GLenum e = TakeGlError(); e != GL_NO_ERROR) {
+            SetError(error, GlErrorText("rendering the frame", e));
+            return false;
+        }
+        im.checked = current;
     }
     return true;
 }

@@ -295,6 +295,17 @@ TEST_P(RenderTest, AnySizeReadsBackTightlyPacked) {
                 bad += !(left.r > 240 && left.b < 15 && right.b > 240 && right.r < 15);
             }
             EXPECT_EQ(bad, 0) << "rows with the wrong colours at their ends, " << s.w << "x" << s.h;
+            // Every pixel away from the seam, so a byte that lands in a neighbour's channel
+            // anywhere along the row (not only at its ends) shows as green or a mixed colour.
+            int wrong = 0;
+            for (int y = 0; y < s.h; ++y)
+                for (int x = 0; x < s.w; ++x) {
+                    if (std::abs(2 * x + 1 - s.w) <= 4) continue;
+                    const Rgb p = img.At(x, y);
+                    const bool red = p.r > 240 && p.g < 15 && p.b < 15, blue = p.b > 240 && p.g < 15 && p.r < 15;
+                    wrong += !(2 * x < s.w ? red : blue);
+                }
+            EXPECT_EQ(wrong, 0) << "pixels of the wrong colour, " << s.w << "x" << s.h;
         }
     }
 }
