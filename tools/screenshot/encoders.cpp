@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 namespace hh::shot {
@@ -417,7 +418,13 @@ bool EncodePng(int width, int height, std::span<const uint8_t> bottomUp, std::ve
         };
         std::vector<std::thread> helpers;
         helpers.reserve(static_cast<size_t>(strips - 1));
-        for (int i = 1; i < strips; ++i) helpers.emplace_back(strip, i);
+        for (int i = 1; i < strips; ++i) {
+            try {
+                helpers.emplace_back(strip, i);
+            } catch (const std::system_error&) {
+                strip(i);  // no thread to be had (a process at its limit): this one does the strip
+            }
+        }
         strip(0);
         for (std::thread& t : helpers) t.join();
 
