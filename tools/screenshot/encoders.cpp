@@ -49,7 +49,7 @@ struct PngScratch {
     std::vector<uint8_t> filtered;
     std::vector<uint8_t> compressed;  // sized to the bound once, so no per-call zero fill
     std::vector<uint8_t> zeroRow, candidate, sample, rowBuffers[2];
-    std::vector<std::vector<uint8_t>> parts;  // strips' deflate streams, kept between calls
+    std::vector<std::vector<uint8_t>> parts;  // strips' deflate streams (room for their bounds), kept
     std::vector<uint8_t> joined;
     ~PngScratch() {
         for (libdeflate_compressor* c : compressors) libdeflate_free_compressor(c);
@@ -395,7 +395,7 @@ bool EncodePng(int width, int height, std::span<const uint8_t> bottomUp, std::ve
         // zlib stream a PNG holds. Each strip starts without the previous one's history, which
         // costs a fraction of a percent in size.
         scratch.parts.resize(static_cast<size_t>(strips));
-        std::vector<char> done(static_cast<size_t>(strips), 0);
+        std::vector<size_t> sizes(static_cast<size_t>(strips), 0);  // 0: the strip failed
         // By pointer: inside the lambda the name `scratch` would be each helper thread's own.
         PngScratch* const shared = &scratch;
         auto strip = [&, shared](int i) {
@@ -411,10 +411,7 @@ bool EncodePng(int width, int height, std::span<const uint8_t> bottomUp, std::ve
             std::vector<uint8_t>& part = shared->parts[static_cast<size_t>(i)];
             const size_t partBound = libdeflate_deflate_compress_bound(c, n);
             if (part.size() < partBound) part.resize(partBound);
-            const size_t size = libdeflate_deflate_compress(c, filtered, n, part.data(), partBound);
-            if (size == 0) return;
-            part.resize(size);
-            done[static_cast<size_t>(i)] = 1;
+            sizes[static_cast<size_t>(i)] = libdeflate_deflate_compress(c, filtered, n, part.data(), partBound);
         };
         std::vector<std::thread> helpers;
         helpers.reserve(static_cast<size_t>(strips - 1));
@@ -432,10 +429,10 @@ bool EncodePng(int width, int height, std::span<const uint8_t> bottomUp, std::ve
         // the Adler-32 of all the filtered data.
         std::vector<uint8_t>& z = scratch.joined;
         z.assign({0x78, 0x9C});
-        bool joined = std::find(done.begin(), done.end(), 0) == done.end();
+        bool joined = std::find(sizes.begin(), sizes.end(), size_t{0}) == sizes.end();
         for (int i = 0; i < strips && joined; ++i)
-            joined = AppendDeflatePart(z, scratch.parts[static_cast<size_t>(i)], i == strips - 1);
-        for (std::vector<uint8_t>& part : scratch.parts) part.resize(part.capacity());  // no refill later
+            joined = AppendDeflatePart(z, {scratch.parts[static_cast<size_t>(i)].data(), sizes[static_cast<size_t>(i)]},
+                                       i == strips - 1);
         if (joined && z.size() + 4 <= bound) {
             uint8_t adler[4];
             PutBe32(adler, libdeflate_adler32(1, scratch.filtered.data(), scratch.filtered.size()));
