@@ -322,7 +322,7 @@ GameObject* FindAny(Driver& d, const std::string& path) {
     if (!d.runtime().scene()) return nullptr;
     GameObject* found = nullptr;
     for (auto& o : d.runtime().scene()->objects())
-        if (o->path() == path && (!found || o->isAlive())) found = o.get();
+        if (o->HasPath(path) && (!found || o->isAlive())) found = o.get();
     return found;
 }
 

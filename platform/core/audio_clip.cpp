@@ -1,5 +1,6 @@
 #include "platform/core/audio_clip.h"
 
+#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -53,6 +54,13 @@ bool ParseWav(const std::vector<std::uint8_t>& b, AudioClip* out, std::string* e
     out->sampleRate = rate;
     out->channels = channels;
     out->samples.resize(count);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The common file: 16-bit little-endian samples are already what we keep.
+        if (pcm && bits == 16) {
+            if (count) std::memcpy(out->samples.data(), data, count * 2);
+            return true;
+        }
+    }
     for (size_t i = 0; i < count; ++i) {
         const std::uint8_t* p = data + i * bytesPer;
         int v = 0;

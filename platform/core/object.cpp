@@ -20,6 +20,20 @@ std::string GameObject::path() const {
     return parent_ ? parent_->path() + "/" + name_ : name_;
 }
 
+bool GameObject::HasPath(std::string_view p) const {
+    // Match the names from the last one up, each after its '/'.
+    for (const GameObject* o = this; o; o = o->parent_) {
+        const std::string& n = o->name_;
+        if (p.size() < n.size() || p.substr(p.size() - n.size()) != n) return false;
+        p.remove_suffix(n.size());
+        if (o->parent_) {
+            if (p.empty() || p.back() != '/') return false;
+            p.remove_suffix(1);
+        }
+    }
+    return p.empty();
+}
+
 bool GameObject::activeInHierarchy() const {
     // Asked for every callback; the answer only changes with the scene's structure (activation
     // and death bump its version), so it is kept until then.

@@ -34,6 +34,8 @@ public:
     const std::string& name() const { return name_; }
     // "Parent/Child/Name": how scene files refer to the object.
     std::string path() const;
+    // path() == p, without building the string (searches ask it of every object).
+    bool HasPath(std::string_view p) const;
     Scene* scene() const { return scene_; }
 
     // Tag compared exactly (case-sensitive); empty when untagged.

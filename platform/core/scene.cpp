@@ -20,7 +20,7 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
 
 GameObject* Scene::Find(std::string_view path) const {
     for (auto& o : objects_)
-        if (o->isAlive() && o->path() == path) return o.get();
+        if (o->isAlive() && o->HasPath(path)) return o.get();
     return nullptr;
 }
 

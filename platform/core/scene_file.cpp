@@ -1,13 +1,15 @@
 #include "platform/core/scene_file.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 
 #include "platform/core/registry.h"
 #include "platform/io/files.h"
 #include "platform/io/json_checks.h"
+#include "platform/io/json_quick.h"
 
 namespace hh {
 
@@ -80,6 +82,10 @@ private:
 };
 
 bool ParseJson(const std::string& text, const std::string& label, json* out, std::vector<std::string>* errors) {
+    // Nearly every file read is plain and well formed: the quick reader builds the same tree in
+    // a fraction of the time. Whatever it declines goes through the checks below, which word the
+    // errors.
+    if (ParseJsonQuickly(text, kMaxJsonDepth, out)) return true;
     // Before anything recurses (the parse, and every walk of the tree after it).
     std::string tooDeep;
     if (!JsonDepthWithin(text, kMaxJsonDepth, &tooDeep)) {
@@ -148,8 +154,8 @@ public:
         } else {
             for (auto& o : doc["objects"]) BuildObject(o, nullptr, "");
         }
-        for (auto& [path, count] : pathCount_)
-            if (count > 1) Error(path, "two objects have the path \"" + path + "\"; names must be unique among siblings");
+        for (auto& [path, entry] : byPath_)
+            if (entry.count > 1) Error(path, "two objects have the path \"" + path + "\"; names must be unique among siblings");
         for (auto& p : pending_) SetFields(p);
         if (!errors_->empty() && errorCount_ > 0) return nullptr;
         return std::move(scene_);
@@ -163,7 +169,7 @@ public:
                                   : "no object has the path \"" + path + "\"";
             return nullptr;
         }
-        return it->second;
+        return it->second.object;
     }
     Component* FindComponent(const std::string& ref, std::string_view expected, std::string* error) override {
         auto hash = ref.rfind('#');
@@ -227,59 +233,62 @@ private:
             Error(where, "each entry of \"objects\" / \"children\" must be a JSON object");
             return;
         }
-        if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
+        // One lookup per key: a scene has thousands of objects, each asked for up to eight keys.
+        const auto nameIt = o.find("name");
+        if (nameIt == o.end() || !nameIt->is_string() || nameIt->get_ref<const std::string&>().empty()) {
             Error(where, "an object needs a non-empty string \"name\"");
             return;
         }
-        std::string name = o["name"].get<std::string>();
+        const std::string& name = nameIt->get_ref<const std::string&>();
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         if (name.find('/') != std::string::npos || name.find('#') != std::string::npos) {
             Error(path, "object names may not contain '/' or '#'");
             return;
         }
-        static const std::set<std::string> kKeys = {"name", "tag", "active", "position", "rotation",
-                                                    "scale", "components", "children"};
+        static constexpr std::string_view kKeys[] = {"name",  "tag",        "active",  "position",
+                                                     "rotation", "scale", "components", "children"};
         for (auto& [key, _] : o.items())
-            if (!kKeys.count(key))
+            if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
                 Error(path, "unknown key \"" + key +
                                 "\" (expected name, tag, active, position, rotation, scale, components, children)");
 
         GameObject* obj = scene_->CreateObject(name, parent);
-        ++pathCount_[path];
-        byPath_.emplace(path, obj);
+        ++byPath_.try_emplace(path, PathEntry{obj, 0}).first->second.count;
 
-        if (o.contains("tag")) {
-            if (o["tag"].is_string()) obj->tag = o["tag"].get<std::string>();
+        if (auto it = o.find("tag"); it != o.end()) {
+            if (it->is_string()) obj->tag = it->get<std::string>();
             else Error(path, "\"tag\": expected a string");
         }
-        if (o.contains("active")) {
+        if (auto it = o.find("active"); it != o.end()) {
             bool a = true;
-            if (auto e = detail::SetBool(a, o["active"]); !e.empty()) Error(path, "\"active\": " + e);
+            if (auto e = detail::SetBool(a, *it); !e.empty()) Error(path, "\"active\": " + e);
             obj->SetActive(a);
         }
         auto vec = [&](const char* key, auto setter) {
-            if (!o.contains(key)) return;
+            auto it = o.find(key);
+            if (it == o.end()) return;
             Vec3 v;
-            if (auto e = detail::SetVec3(v, o[key]); !e.empty()) Error(path, std::string("\"") + key + "\": " + e);
+            if (auto e = detail::SetVec3(v, *it); !e.empty()) Error(path, std::string("\"") + key + "\": " + e);
             else (obj->*setter)(v);
         };
         vec("position", &GameObject::SetLocalPosition);
         vec("rotation", &GameObject::SetLocalEulerAngles);
         vec("scale", &GameObject::SetLocalScale);
 
-        if (o.contains("components")) {
-            if (!o["components"].is_array()) {
+        if (auto it = o.find("components"); it != o.end()) {
+            if (!it->is_array()) {
                 Error(path, "\"components\" must be an array");
             } else {
-                for (auto& c : o["components"]) {
-                    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                for (auto& c : *it) {
+                    const auto type = c.is_object() ? c.find("type") : c.end();
+                    if (!c.is_object() || type == c.end() || !type->is_string()) {
                         Error(path, "each component needs a string \"type\" naming its kind");
                         continue;
                     }
-                    std::string type = c["type"].get<std::string>();
-                    auto comp = registry_.Create(type);
+                    const std::string& typeName = type->get_ref<const std::string&>();
+                    auto comp = registry_.Create(typeName);
                     if (!comp) {
-                        Error(path, "unknown component kind \"" + type + "\"");
+                        Error(path, "unknown component kind \"" + typeName + "\"");
                         continue;
                     }
                     Component* raw = obj->Attach(std::move(comp));
@@ -287,16 +296,17 @@ private:
                 }
             }
         }
-        if (o.contains("children")) {
-            if (!o["children"].is_array()) Error(path, "\"children\" must be an array");
+        if (auto it = o.find("children"); it != o.end()) {
+            if (!it->is_array()) Error(path, "\"children\" must be an array");
             else
-                for (auto& ch : o["children"]) BuildObject(ch, obj, path, depth + 1);
+                for (auto& ch : *it) BuildObject(ch, obj, path, depth + 1);
         }
     }
 
     void SetFields(const PendingComponent& p) {
         const KindInfo* k = p.component->kind();
-        std::set<std::string> given;
+        // The value the file gives for each of the kind's fields, by the field's index.
+        std::vector<const json*> given(k->fields.size(), nullptr);
         for (auto& [key, value] : p.data->items()) {
             if (key == "type") continue;
             std::string where = std::string(k->name) + "." + key;
@@ -314,17 +324,19 @@ private:
                 Error(p.objectPath, where + ": private state cannot be set from a scene file");
                 continue;
             }
-            given.insert(key);
+            given[size_t(f - k->fields.data())] = &value;
         }
         // Set in the kind's declared order, not the file's (JSON objects come back sorted by key):
         // a slider's "value" must land after its "min", "max" and "wholeNumbers".
-        for (auto& f : k->fields) {
-            if (!given.count(f.name)) continue;
-            if (auto e = f.set(*p.component, p.data->at(f.name), *this); !e.empty())
+        for (size_t i = 0; i < k->fields.size(); ++i) {
+            const FieldInfo& f = k->fields[i];
+            if (!given[i]) continue;
+            if (auto e = f.set(*p.component, *given[i], *this); !e.empty())
                 Error(p.objectPath, k->name + "." + f.name + ": " + e);
         }
-        for (auto& f : k->fields) {
-            if (f.isState || f.optional || given.count(f.name)) continue;
+        for (size_t i = 0; i < k->fields.size(); ++i) {
+            const FieldInfo& f = k->fields[i];
+            if (f.isState || f.optional || given[i]) continue;
             bool reference = f.type == FieldType::Object || f.type == FieldType::ComponentRef || f.type == FieldType::Clip;
             if (!reference) continue;
             std::string expected = f.type == FieldType::Object         ? "an object path"
@@ -342,8 +354,11 @@ private:
     std::vector<std::string>* errors_;
     int errorCount_ = 0;
     std::unique_ptr<Scene> scene_;
-    std::map<std::string, int> pathCount_;
-    std::map<std::string, GameObject*> byPath_;
+    struct PathEntry {
+        GameObject* object;  // the first object with the path
+        int count;           // more than one is an error
+    };
+    std::map<std::string, PathEntry> byPath_;
     std::vector<PendingComponent> pending_;
 };
 

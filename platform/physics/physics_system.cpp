@@ -52,6 +52,24 @@ ColliderParams ReadParams(const Proxy& p) {
     return out;
 }
 
+// ReadParams(p) == p.params, without building the copy: checked for every collider before
+// every query, so it stays a handful of compares.
+bool SameParams(const Proxy& p) {
+    const Collider& c = *p.collider;
+    const ColliderParams& k = p.params;
+    if (!(c.center == k.center) || c.isTrigger != k.isTrigger || c.enabled != k.enabled) return false;
+    if (p.controller) return p.controller->radius == k.radius && p.controller->height == k.height;
+    switch (c.shape()) {
+        case ColliderShape::Box: return static_cast<const BoxCollider&>(c).size == k.size;
+        case ColliderShape::Sphere: return static_cast<const SphereCollider&>(c).radius == k.radius;
+        case ColliderShape::Capsule:
+            return static_cast<const CapsuleCollider&>(c).radius == k.radius &&
+                   static_cast<const CapsuleCollider&>(c).height == k.height;
+        case ColliderShape::None: break;
+    }
+    return true;
+}
+
 bool AabbOverlap(const Proxy& a, const Proxy& b) {
     return a.aabbMin.x() <= b.aabbMax.x() && b.aabbMin.x() <= a.aabbMax.x() &&  //
            a.aabbMin.y() <= b.aabbMax.y() && b.aabbMin.y() <= a.aabbMax.y() &&  //
@@ -230,6 +248,7 @@ void PhysicsSystem::Impl::Clear() {
     warnedBodies.clear();
     scene = nullptr;
     structureKnown = false;
+    transformsKnown = false;
     boundsEmpty = true;
     listsDirty = true;
     counters = {};
@@ -245,13 +264,19 @@ Proxy* PhysicsSystem::Impl::Find(const Collider* c) {
 void PhysicsSystem::Impl::FullSync() {
     if (!scene) return;
     if (!structureKnown || scene->structureVersion() != structureSeen) Rebuild();
+    // Most syncs come before queries in frames where nothing with a collider moved: then no
+    // parent chain needs summing, only the colliders' own fields a look.
+    const bool chainsMayHaveMoved = !transformsKnown || scene->transformEpoch() != transformsSeen;
     for (Proxy* p : proxies) {
-        Refresh(*p);
+        Refresh(*p, chainsMayHaveMoved);
         if (p->moving && !p->isBody && p->stillScans > kScansBeforeRest) {
             p->moving = false;
             listsDirty = true;
         }
     }
+    // Placing reads transforms and never writes one, so every recorded chain version is current.
+    transformsSeen = scene->transformEpoch();
+    transformsKnown = true;
     if (listsDirty) RefreshLists();
     // Objects added one by one make a lopsided tree that rays walk slowly; rebuild it whole
     // once a batch has come in (a scene load, a room's worth of objects).
@@ -323,13 +348,13 @@ void PhysicsSystem::Impl::Rebuild() {
     boundsDirty = true;
 }
 
-void PhysicsSystem::Impl::Refresh(Proxy& p) {
-    ColliderParams params = ReadParams(p);
-    unsigned version = ChainVersion(p.object);
-    if (p.everPlaced && version == p.version && params == p.params) {
+void PhysicsSystem::Impl::Refresh(Proxy& p, bool chainsMayHaveMoved) {
+    if (p.everPlaced && SameParams(p) && (!chainsMayHaveMoved || ChainVersion(p.object) == p.version)) {
         ++p.stillScans;
         return;
     }
+    ColliderParams params = ReadParams(p);
+    unsigned version = ChainVersion(p.object);
     if (p.everPlaced && version != p.version && !p.moving) {
         p.moving = true;
         listsDirty = true;

@@ -88,7 +88,9 @@ struct PhysicsSystem::Impl {
     // Before a ray or a Move.
     void PrepareQuery();
     void Rebuild();
-    void Refresh(Proxy& p);
+    // `chainsMayHaveMoved` false: no transform of the scene was written since the last full sync,
+    // so the proxy's recorded chain version still holds and only its fields need a look.
+    void Refresh(Proxy& p, bool chainsMayHaveMoved = true);
     bool Place(Proxy& p);
     void AddToWorld(Proxy& p);
     void RemoveFromWorld(Proxy& p);
@@ -115,6 +117,8 @@ struct PhysicsSystem::Impl {
     Scene* scene = nullptr;
     unsigned structureSeen = 0;
     bool structureKnown = false;
+    std::uint64_t transformsSeen = 0;  // the scene's transform epoch at the last full sync
+    bool transformsKnown = false;
     bool dispatching = false;
     bool listsDirty = true;
     int addedSinceOptimize = 0;

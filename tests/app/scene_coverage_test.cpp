@@ -36,4 +36,15 @@ TEST(SceneCoverage, EveryGameKindAppearsInSomeScene) {
     EXPECT_EQ(gameKinds, 69);
 }
 
+// A scene file names a field by its name alone: a second field of the same name in one kind
+// (a derived kind repeating its base's, say) could never be set on its own.
+TEST(SceneCoverage, EveryFieldNameIsUniqueWithinItsKind) {
+    hh::Registry& r = hh::Registry::Global();
+    house::RegisterAllKinds(r);
+    for (const hh::KindInfo* k : r.All()) {
+        std::set<std::string> names;
+        for (const hh::FieldInfo& f : k->fields) EXPECT_TRUE(names.insert(f.name).second) << k->name << "." << f.name;
+    }
+}
+
 }  // namespace

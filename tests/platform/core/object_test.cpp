@@ -34,6 +34,20 @@ TEST(SceneObject, ActiveInHierarchyNeedsEveryAncestorActive) {
     EXPECT_EQ(s.Find(""), nullptr);
 }
 
+// HasPath answers what path() == p answers, names built in code (a '/' inside, empty) included.
+TEST(SceneObject, HasPathMatchesTheBuiltPath) {
+    Scene s("t", "", 1);
+    GameObject* a = s.CreateObject("A");
+    GameObject* ab = s.CreateObject("B", a);
+    GameObject* slash = s.CreateObject("x/y", ab);
+    GameObject* empty = s.CreateObject("", a);
+    GameObject* under = s.CreateObject("C", empty);
+    const char* probes[] = {"", "A", "B", "A/B", "A/B/", "/A/B", "A//B", "A/B/x/y", "A/B/x", "B/x/y", "x/y",
+                            "A/", "A//C", "A/C", "AA/B", "A/BB", "A/B/x/yy"};
+    for (GameObject* o : {a, ab, slash, empty, under})
+        for (const char* p : probes) EXPECT_EQ(o->HasPath(p), o->path() == p) << '"' << o->path() << "\" vs \"" << p << '"';
+}
+
 TEST(SceneObject, TagsCompareExactly) {
     Scene s("t", "", 1);
     GameObject* o = s.CreateObject("Key");

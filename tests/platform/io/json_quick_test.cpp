@@ -1,0 +1,134 @@
+// The quick JSON reader either builds exactly the tree the full parser builds (value and number
+// kind alike) or declines; it never accepts what the full checks refuse.
+#include "platform/io/json_quick.h"
+
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/io/json_checks.h"
+
+namespace hh {
+namespace {
+
+using Json = nlohmann::json;
+
+// operator== calls 1, 1u and 1.0 equal; the scene builder does not (it checks number kinds).
+bool SameTree(const Json& a, const Json& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+            if (ia.key() != ib.key() || !SameTree(*ia, *ib)) return false;
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!SameTree(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_number_float()) return std::memcmp(&a.get_ref<const double&>(), &b.get_ref<const double&>(), sizeof(double)) == 0;
+    return a == b;
+}
+
+// What the full path makes of the text: the tree, or nothing when it would report an error.
+bool FullParse(const std::string& text, Json* out) {
+    if (!JsonDepthWithin(text, kMaxJsonDepth, nullptr)) return false;
+    try {
+        *out = Json::parse(text);
+    } catch (const Json::exception&) {
+        return false;
+    }
+    return RepeatedJsonKeys(text).empty();
+}
+
+// Quick acceptance implies the full parse accepts the same tree.
+void ExpectAgrees(const std::string& text, bool* accepted = nullptr) {
+    Json quick = "untouched", full;
+    const bool q = ParseJsonQuickly(text, kMaxJsonDepth, &quick);
+    if (accepted) *accepted = q;
+    if (!q) {
+        EXPECT_EQ(quick, Json("untouched")) << "a declined parse wrote its output: " << text.substr(0, 60);
+        return;
+    }
+    ASSERT_TRUE(FullParse(text, &full)) << "accepted what the full parse refuses: " << text.substr(0, 60);
+    EXPECT_TRUE(SameTree(quick, full)) << text.substr(0, 60) << "\nquick " << quick.dump() << "\nfull  " << full.dump();
+}
+
+TEST(JsonQuick, BuildsTheFullParsersTree) {
+    const std::string accepted[] = {
+        "{}", "[]", " \t\r\n{ \"a\" : [ ] , \"b\" : { } }\n", "0", "-0", "12", "-12", "3.25", "-0.5e-3", "1E5", "2e+2",
+        "18446744073709551615",          // the largest unsigned
+        "18446744073709551616",          // one more: a double
+        "-9223372036854775808",          // the smallest signed
+        "-9223372036854775809",          // one less: a double
+        "0.1", "1e308", "true", "false", "null",
+        "\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\"",
+        "{\"z\": 1, \"a\": [1, -1, 1.0, \"x\", null, true, {\"k\": []}]}",
+        std::string(512, '[') + std::string(512, ']'),
+    };
+    for (const std::string& text : accepted) {
+        bool ok = false;
+        ExpectAgrees(text, &ok);
+        EXPECT_TRUE(ok) << "declined: " << text.substr(0, 60);
+    }
+}
+
+TEST(JsonQuick, DeclinesWhatItIsNotSureOf) {
+    const std::string declined[] = {
+        "", " ", "{", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{a:1}", "[1 2]", "01", "-", "1.", ".5", "1e", "+1",
+        "tru", "truex", "nul", "[1]]", "{} {}", "\"open", "'a'",
+        "{\"a\": 1, \"a\": 2}",                       // a repeated key: the full checks name it
+        "{\"o\": {\"k\": 1, \"k\": 1}}",
+        std::string(513, '[') + std::string(513, ']'),  // too deep: the full checks say where
+        "\"\\u0041\"", "\"\\x\"", "\"tab\there\"", "\"caf\xc3\xa9\"", "\"\xff\"",
+        "\xEF\xBB\xBF{}",                             // a byte-order mark
+        "1e400", "-1e400", "1e-400",                  // out of range, or below the normal doubles
+        std::string("[1,\0 2]", 7), "/* c */ {}",
+    };
+    for (const std::string& text : declined) {
+        Json out = "untouched";
+        EXPECT_FALSE(ParseJsonQuickly(text, kMaxJsonDepth, &out)) << "accepted: " << text.substr(0, 60);
+        EXPECT_EQ(out, Json("untouched"));
+    }
+}
+
+// Every damaged copy of a real scene file: what the quick reader accepts, the full parse accepts
+// as the same tree. One byte changed, dropped or doubled at a time, at random places.
+TEST(JsonQuick, DamagedSceneFilesNeverSlipThrough) {
+    std::ifstream in(std::string(HH_SOURCE_DIR) + "/scenes/00_main_menu.json", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string original = ss.str();
+    bool ok = false;
+    ExpectAgrees(original, &ok);
+    EXPECT_TRUE(ok) << "a real scene file took the slow path";
+
+    const std::string bytes = "{}[]\":,.-+eE0159tfnlu\\ \n\t\x01\x80/";
+    std::mt19937 rng(19);
+    int acceptedDamaged = 0;
+    for (int i = 0; i < 400; ++i) {
+        std::string text = original;
+        const size_t at = rng() % text.size();
+        switch (rng() % 3) {
+            case 0: text[at] = bytes[rng() % bytes.size()]; break;
+            case 1: text.erase(at, 1); break;
+            default: text.insert(at, 1, text[at]); break;
+        }
+        bool accepted = false;
+        ExpectAgrees(text, &accepted);
+        acceptedDamaged += accepted;
+        if (HasFailure()) break;
+    }
+    // Changes inside strings and numbers keep the file valid: the comparison above had work to do.
+    EXPECT_GT(acceptedDamaged, 20);
+}
+
+}  // namespace
+}  // namespace hh
