@@ -10,7 +10,7 @@ namespace hh {
 bool IsComponentAlive(const Component* c) { return c && c->isAliveComponent(); }
 
 GameObject::GameObject(Scene* scene, std::string name, GameObject* parent)
-    : scene_(scene), name_(std::move(name)), parent_(parent) {
+    : scene_(scene), sceneStructure_(scene ? &scene->structureVersion_ : nullptr), name_(std::move(name)), parent_(parent) {
     if (parent_) parent_->children_.push_back(this);
 }
 
@@ -34,10 +34,7 @@ bool GameObject::HasPath(std::string_view p) const {
     return p.empty();
 }
 
-bool GameObject::activeInHierarchy() const {
-    // Asked for every callback; the answer only changes with the scene's structure (activation
-    // and death bump its version), so it is kept until then.
-    if (scene_ && activeVersion_ == scene_->structureVersion() && activeKnown_) return activeCached_;
+bool GameObject::FindActiveInHierarchy() const {
     bool active = true;
     for (const GameObject* o = this; o && active; o = o->parent_)
         if (!o->alive_ || !o->activeSelf_) active = false;

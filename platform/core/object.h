@@ -43,8 +43,13 @@ public:
     bool CompareTag(std::string_view t) const { return tag == t; }
 
     bool activeSelf() const { return activeSelf_; }
-    // True when this object and every ancestor are active and none is dead.
-    bool activeInHierarchy() const;
+    // True when this object and every ancestor are active and none is dead. Asked for every
+    // callback; the answer only changes with the scene's structure (activation and death bump
+    // its version), so it is kept until then.
+    bool activeInHierarchy() const {
+        if (activeKnown_ && sceneStructure_ && activeVersion_ == *sceneStructure_) return activeCached_;
+        return FindActiveInHierarchy();
+    }
     void SetActive(bool value);
     // False once a destroy has taken effect.
     bool isAlive() const { return alive_; }
@@ -92,8 +97,10 @@ private:
     friend class Runtime;
     friend class Scene;
     void MarkDead();
+    bool FindActiveInHierarchy() const;
 
     Scene* scene_;
+    const unsigned* sceneStructure_;  // the scene's structure version, or nullptr without a scene
     std::string name_;
     GameObject* parent_;
     std::vector<GameObject*> children_;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -37,11 +39,18 @@ public:
     // Every live component of kind T whose object is active, in scene order.
     template <class T>
     std::vector<T*> FindAll() const {
+        // Whether a component is a T depends on its type alone: cast once per type, not once
+        // per component (a search walks every component of the scene).
+        static thread_local std::unordered_map<const std::type_info*, bool> isT;
         std::vector<T*> out;
         for (auto& o : objects_)
             if (o->activeInHierarchy())
-                for (auto& c : o->components())
-                    if (auto* t = dynamic_cast<T*>(c.get()); t && c->isAliveComponent()) out.push_back(t);
+                for (auto& c : o->components()) {
+                    if (!c->isAliveComponent()) continue;
+                    auto [it, fresh] = isT.try_emplace(&typeid(*c), false);
+                    if (fresh) it->second = dynamic_cast<T*>(c.get()) != nullptr;
+                    if (it->second) out.push_back(static_cast<T*>(c.get()));
+                }
         return out;
     }
     // Unique over the life of the program, so caches can tell scenes apart.
@@ -54,6 +63,7 @@ public:
     void Touch() { ++structureVersion_; }
 
 private:
+    friend class GameObject;  // keeps the address of structureVersion_ for its activity cache
     std::string name_, file_;
     int index_;
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -312,9 +312,11 @@ void PhysicsSystem::Impl::Rebuild() {
         found.clear();
         for (auto& c : o->components()) {
             if (!c->isAliveComponent()) continue;
-            if (auto* col = dynamic_cast<Collider*>(c.get())) {
-                found.push_back(col);
-            } else if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) {
+            const Role role = RoleOf(*c);
+            if (role == Role::Collider) {
+                found.push_back(static_cast<Collider*>(c.get()));
+            } else if (role == Role::Rigidbody) {
+                auto* rb = static_cast<Rigidbody*>(c.get());
                 body = true;
                 if (!rb->isKinematic && warnedBodies.insert(rb).second)
                     Log::Warning(o->path() + ": Rigidbody.isKinematic is false, but bodies are never simulated; "
@@ -346,6 +348,16 @@ void PhysicsSystem::Impl::Rebuild() {
     proxies.swap(next);
     listsDirty = true;
     boundsDirty = true;
+}
+
+PhysicsSystem::Impl::Role PhysicsSystem::Impl::RoleOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    if (auto it = roles.find(type); it != roles.end()) return it->second;
+    const Role role = dynamic_cast<const Collider*>(&c)    ? Role::Collider
+                      : dynamic_cast<const Rigidbody*>(&c) ? Role::Rigidbody
+                                                           : Role::Other;
+    roles.emplace(type, role);
+    return role;
 }
 
 void PhysicsSystem::Impl::Refresh(Proxy& p, bool chainsMayHaveMoved) {

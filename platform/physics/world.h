@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -130,6 +131,11 @@ struct PhysicsSystem::Impl {
     bool boundsEmpty = true;
     bool boundsDirty = false;  // a solid left: recompute instead of growing
     std::unordered_set<const Rigidbody*> warnedBodies;
+    // What each component type is to physics, found once per type instead of two dynamic casts
+    // per component at every structure change.
+    enum class Role : std::uint8_t { Other, Collider, Rigidbody };
+    std::unordered_map<const std::type_info*, Role> roles;
+    Role RoleOf(const Component& c);
 
     struct Pair {
         Collider* trigger;
