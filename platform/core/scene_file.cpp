@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -362,6 +364,42 @@ private:
     std::vector<PendingComponent> pending_;
 };
 
+// A scene file loaded again with the same text (a level restarted, the menu returned to) reuses
+// the tree parsed last time. The whole text is compared, so an edited file is always parsed anew.
+// Only successful parses are kept: a file with an error is parsed again and says so again.
+class ParsedScenes {
+public:
+    std::shared_ptr<const json> Find(const std::string& text) {
+        std::lock_guard lock(mutex_);
+        for (size_t i = 0; i < kept_.size(); ++i)
+            if (kept_[i].text == text) {
+                std::rotate(kept_.begin(), kept_.begin() + long(i), kept_.begin() + long(i) + 1);
+                return kept_.front().doc;
+            }
+        return nullptr;
+    }
+    void Keep(const std::string& text, std::shared_ptr<const json> doc) {
+        std::lock_guard lock(mutex_);
+        kept_.insert(kept_.begin(), Entry{text, std::move(doc)});
+        if (kept_.size() > kKept) kept_.pop_back();
+    }
+
+private:
+    // The current scene and the one before: restarting a level, or going back to the menu and in again.
+    static constexpr size_t kKept = 2;
+    struct Entry {
+        std::string text;
+        std::shared_ptr<const json> doc;
+    };
+    std::mutex mutex_;
+    std::vector<Entry> kept_;
+};
+
+ParsedScenes& Parsed() {
+    static ParsedScenes parsed;
+    return parsed;
+}
+
 }  // namespace
 
 bool ParseSceneList(const std::string& text, const std::string& label, std::vector<std::string>* files,
@@ -415,7 +453,15 @@ std::unique_ptr<Scene> LoadSceneFile(const std::string& path, int index, const R
         errors->push_back(path + ": cannot read the scene file (" + why + ")");
         return nullptr;
     }
-    return BuildSceneFromText(text, path, index, registry, scenesFolder, clips, errors);
+    std::shared_ptr<const json> doc = Parsed().Find(text);
+    if (!doc) {
+        auto parsed = std::make_shared<json>();
+        if (!ParseJson(text, path, parsed.get(), errors)) return nullptr;
+        doc = parsed;
+        Parsed().Keep(text, doc);
+    }
+    Builder b(path, registry, scenesFolder, clips, errors);
+    return b.Build(*doc, index);
 }
 
 std::vector<std::string> ValidateSceneList(const std::string& listFile, const Registry& registry) {

@@ -404,5 +404,31 @@ TEST_F(SceneFileTest, BuildingRunsNoComponentCode) {
     EXPECT_EQ(testing::Events().size(), 0u);
 }
 
+// Loading a file again reuses what was parsed only while its text is the same: an edit of the
+// same length, a broken edit and the fixed file again each load as they now read.
+TEST_F(SceneFileTest, ALoadedAgainFileIsReadAsItNowIs) {
+    auto file = [](const char* x) {
+        return std::string(R"({ "objects": [ { "name": "Lamp", "position": [)") + x + R"(, 2, 3] } ] })";
+    };
+    const std::string path = folder.Write("again.json", file("1"));
+    auto load = [&](std::vector<std::string>* errors) {
+        return LoadSceneFile(path, 1, Registry::Global(), folder.path(), clips, errors);
+    };
+    for (const char* x : {"1", "1", "4", "1"}) {
+        folder.Write("again.json", file(x));
+        std::vector<std::string> errors;
+        auto scene = load(&errors);
+        ASSERT_NE(scene, nullptr) << (errors.empty() ? "" : errors[0]);
+        EXPECT_EQ(scene->Find("Lamp")->localPosition().x, std::stof(x));
+    }
+    for (int i = 0; i < 2; ++i) {
+        folder.Write("again.json", file("1]"));
+        std::vector<std::string> errors;
+        EXPECT_EQ(load(&errors), nullptr);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("not valid JSON"), std::string::npos) << errors[0];
+    }
+}
+
 }  // namespace
 }  // namespace hh
