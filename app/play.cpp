@@ -445,7 +445,7 @@ int Play(const PlayOptions& play, DriverOptions options) {
             input.ReleaseAll(rt.input());
             PauseForFocusLoss(rt);
         }
-        if (signals.pause) PressPauseButton(rt);
+        if (signals.pause) PressEscape(rt);
         capture.Update(window->window(), input, rt, signals, overlay.active());
         if (int now = driver->prefs().GetInt("Fullscreen", 0); now != fullscreenChoice) {
             fullscreenChoice = now;

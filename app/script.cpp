@@ -377,6 +377,14 @@ std::string DescribePlay(const PlayRecord& p) {
            (p.oneShot ? "one-shot" : "own clip") + ", volume " + detail::FormatFloat(p.volume) + ")";
 }
 
+// A sound window that reaches back past the oldest play the device still keeps cannot be
+// judged: say so rather than judge the part that is left.
+std::string ForgottenPlays(const PlayLog& plays, const char* window) {
+    return std::string("the sounds ") + window + " cannot be checked: the device keeps only the last " +
+           std::to_string(plays.capacity()) + " plays, and " + std::to_string(plays.first()) +
+           " older ones are gone";
+}
+
 // The runner's memory between lines: where the sound windows begin.
 struct Marks {
     size_t sinceCheck = 0;  // plays before this were seen by an earlier sound expect
@@ -397,6 +405,7 @@ std::string ExpectSound(const std::vector<std::string>& a, Driver& d, Marks& mar
     const char* window = q.window == SoundQuery::Window::Check ? "since the previous sound check"
                          : q.window == SoundQuery::Window::Step ? "in the last line that stepped"
                                                                 : "since the run started";
+    if (from < plays.first()) return ForgottenPlays(plays, window);
     int matching = 0;
     std::string seen;
     for (size_t i = from; i < plays.size(); ++i) {
@@ -427,6 +436,7 @@ std::string ExpectSoundOrder(const std::vector<std::string>& a, Driver& d, Marks
     const auto& plays = d.audio().plays();
     size_t next = 1;  // a[next] is the sound still to find
     std::string seen;
+    if (marks.sinceCheck < plays.first()) return ForgottenPlays(plays, "since the previous sound check");
     for (size_t i = marks.sinceCheck; i < plays.size(); ++i) {
         const PlayRecord& p = plays[i];
         seen += (seen.empty() ? "" : "; ") + DescribePlay(p);

@@ -1,5 +1,8 @@
 #include "app/window_actions.h"
 
+#include <string_view>
+#include <vector>
+
 #include "platform/controls/first_person.h"
 #include "platform/core/registry.h"
 #include "platform/core/runtime.h"
@@ -11,9 +14,34 @@ namespace {
 constexpr const char* kPauseKind = "Pause";
 constexpr const char* kPauseHandler = "OnButtonPress";
 
-bool IsPauseHandler(const HandlerBinding& b) {
-    return b.target && b.handler && b.target->kind() && b.target->kind()->name == kPauseKind &&
-           b.handler->name == kPauseHandler;
+bool Binds(const HandlerBinding& b, std::string_view kind, std::string_view handler) {
+    return b.target && b.handler && b.target->kind() && b.target->kind()->name == kind && b.handler->name == handler;
+}
+
+bool IsPauseHandler(const HandlerBinding& b) { return Binds(b, kPauseKind, kPauseHandler); }
+
+// The ways back from the panels behind the pause panel, the innermost first: the layout editor
+// returns to the options panel, the desktop options to the options panel, the options panel to
+// the pause panel.
+struct BackHandler {
+    const char* kind;
+    const char* handler;
+};
+constexpr BackHandler kBackHandlers[] = {
+    {kPauseKind, "OnButtonPressMoveBack"},
+    {"PcOptions", "BackButton"},
+    {"Options", "BackButton"},
+};
+
+// A desktop options panel that waits for the next key takes Esc as "keep the old key".
+bool WaitsForKey(Runtime& runtime) {
+    for (auto& o : runtime.scene()->objects())
+        for (auto& c : o->components()) {
+            if (!c->isAliveComponent() || !c->kind() || c->kind()->name != "PcOptions") continue;
+            const FieldInfo* f = c->kind()->FindField("listening");
+            if (f && f->get && f->get(*c) != "-1") return true;
+        }
+    return false;
 }
 }  // namespace
 
@@ -47,6 +75,27 @@ bool PressPauseButton(Runtime& runtime) {
     if (!b || !hud) return false;
     hud->QueueClick(b);
     return true;
+}
+
+Button* FindBackButton(Runtime& runtime) {
+    if (!runtime.scene()) return nullptr;
+    const std::vector<Button*> buttons = runtime.scene()->FindAll<Button>();
+    for (const BackHandler& back : kBackHandlers)
+        for (Button* b : buttons)
+            if (b->CanPress())
+                for (const HandlerBinding& binding : b->onClick)
+                    if (Binds(binding, back.kind, back.handler)) return b;
+    return nullptr;
+}
+
+bool PressEscape(Runtime& runtime) {
+    auto* hud = runtime.system<HudSystem>();
+    if (!hud || !FindPause(runtime) || WaitsForKey(runtime)) return false;
+    if (Button* back = FindBackButton(runtime)) {
+        hud->QueueClick(back);
+        return true;
+    }
+    return PressPauseButton(runtime);
 }
 
 bool WantsCapturedMouse(Runtime& runtime) {

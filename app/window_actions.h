@@ -1,9 +1,10 @@
-// What the window does to the game on its own: Esc presses the pause button, and a window that
-// goes to the background pauses the game, as players expect.
+// What the window does to the game on its own: Esc steps back out of the pause menu one panel at
+// a time and otherwise presses the pause button, and a window that goes to the background pauses
+// the game, as players expect.
 //
-// Both go through the scene's pause button (a Button bound to Pause.OnButtonPress), so the game
-// cannot tell them from a press on the screen. Scenes without a pause component (the main menu)
-// are left alone.
+// Both go through the scene's own buttons (the pause button is a Button bound to
+// Pause.OnButtonPress), so the game cannot tell them from a press on the screen. Scenes without a
+// pause component (the main menu) are left alone.
 #pragma once
 
 namespace hh {
@@ -20,9 +21,17 @@ Component* FindPause(Runtime& runtime);
 // Whether that Pause says the game is paused (its private isPaused).
 bool IsPaused(Runtime& runtime);
 
-// Esc: presses the pause button in the next input phase (as a click would). False when there is
-// none to press.
+// Presses the pause button in the next input phase (as a click would). False when there is none
+// to press.
 bool PressPauseButton(Runtime& runtime);
+// The back button of the panel that sits over the pause panel (the layout editor, the desktop
+// options, the options panel) that a press reaches now; nullptr when no such panel is up.
+Button* FindBackButton(Runtime& runtime);
+// Esc: with a panel over the pause panel up, presses its back button, so the game stays paused
+// and the player lands one panel back; otherwise presses the pause button (pause or resume).
+// While the desktop options wait for a key, Esc is that panel's own (it keeps the old key) and
+// nothing is pressed. False when nothing was pressed.
+bool PressEscape(Runtime& runtime);
 // Whether the mouse should be captured for looking now: a player walks the scene, time runs, the
 // game is not paused and no menu or panel is shown (a shown button without an action).
 bool WantsCapturedMouse(Runtime& runtime);

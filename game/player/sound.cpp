@@ -1,5 +1,6 @@
 #include "game/player/sound.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -63,7 +64,7 @@ void Captions::Update() {
         const auto& plays = d->plays();
         if (plays.size() < seen_) seen_ = 0;  // someone cleared the list
         const std::string* newest = nullptr;
-        for (size_t i = seen_; i < plays.size(); ++i)
+        for (size_t i = std::max(seen_, plays.first()); i < plays.size(); ++i)
             if (auto it = captions.find(plays[i].clip); it != captions.end()) newest = &it->second;
         seen_ = plays.size();
         if (newest && on_ && Text) {

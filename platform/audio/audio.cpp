@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -101,6 +102,19 @@ SoundPlace PlaceOf(const AudioSource& s) {
     if (!listener || listener->gameObject()->scene() != s.gameObject()->scene()) return {};
     const GameObject* ear = listener->gameObject();
     return PlaceFrom(ear->position(), ear->rotation() * Vec3{1, 0, 0}, s.gameObject()->position(), s.minDistance);
+}
+
+void PlayLog::push_back(PlayRecord play) {
+    if (kept_.size() == capacity_) {
+        kept_.pop_front();
+        ++dropped_;
+    }
+    kept_.push_back(std::move(play));
+}
+
+void PlayLog::clear() {
+    kept_.clear();
+    dropped_ = 0;
 }
 
 void AudioDevice::Record(const AudioSource& s, const AudioClip* c, float volume, bool oneShot) {

@@ -8,6 +8,8 @@
 // build adds a device that mixes for real. Sources marked "music" follow "VolumeDefault".
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -81,6 +83,40 @@ struct PlayRecord {
     std::string caption; // the source's caption
 };
 
+// The plays a device has seen, the newest kept: a long session must not grow it without bound.
+// Plays are numbered from 0 in the order they came, and keep their number when older ones are
+// dropped: size() counts every play since the log was made or cleared, and [i] reaches the plays
+// from first() on. A reader that remembers size() and later reads from there sees each new play
+// once, as long as it reads before `capacity` more have come.
+class PlayLog {
+public:
+    // Far more than any script or test looks back over, and a few MB at most.
+    static constexpr std::size_t kDefaultCapacity = 16384;
+    using const_iterator = std::deque<PlayRecord>::const_iterator;
+
+    explicit PlayLog(std::size_t capacity = kDefaultCapacity) : capacity_(capacity > 0 ? capacity : 1) {}
+
+    std::size_t size() const { return dropped_ + kept_.size(); }
+    bool empty() const { return size() == 0; }
+    // The number of the oldest play still kept (0 until one was dropped).
+    std::size_t first() const { return dropped_; }
+    std::size_t capacity() const { return capacity_; }
+    // Play number `i`, first() <= i < size(); std::out_of_range for one not kept (or not yet come).
+    const PlayRecord& operator[](std::size_t i) const { return kept_.at(i - dropped_); }
+    const PlayRecord& back() const { return kept_.back(); }
+    // The kept plays, oldest first.
+    const_iterator begin() const { return kept_.begin(); }
+    const_iterator end() const { return kept_.end(); }
+
+    void push_back(PlayRecord play);
+    void clear();
+
+private:
+    std::size_t capacity_;
+    std::size_t dropped_ = 0;
+    std::deque<PlayRecord> kept_;
+};
+
 class AudioDevice : public RuntimeSystem {
 public:
     // Called on the main thread for every play.
@@ -96,13 +132,14 @@ public:
     }
     float masterGain() const { return masterGain_; }
     float effectsGain() const { return effectsGain_; }
-    // Every play since the device was made, for tests and scripts.
-    const std::vector<PlayRecord>& plays() const { return plays_; }
+    // The plays since the device was made (the newest PlayLog::kDefaultCapacity of them kept),
+    // for tests, scripts and captions.
+    const PlayLog& plays() const { return plays_; }
     void ClearPlays() { plays_.clear(); }
 
 protected:
     void Record(const AudioSource& source, const AudioClip* clip, float volume, bool oneShot);
-    std::vector<PlayRecord> plays_;
+    PlayLog plays_;
     float masterGain_ = 1, effectsGain_ = 1;
 };
 

@@ -49,7 +49,7 @@ public:
         InputSignals signals;
         SDL_Event e;
         while (SDL_PollEvent(&e)) input_.Handle(e, d_->runtime().input(), PointerSpace{}, &signals);
-        if (signals.pause) PressPauseButton(d_->runtime());
+        if (signals.pause) PressEscape(d_->runtime());
         d_->Frame();
         return signals;
     }

@@ -1,6 +1,8 @@
-// What the window does to the game by itself: Esc presses the pause button; losing focus pauses
-// a game in play (once: never resumes it, never pauses the caught screen or the main menu).
+// What the window does to the game by itself: Esc presses the pause button, or steps back out of
+// the panels behind the pause panel; losing focus pauses a game in play (once: never resumes it,
+// never pauses the caught screen or the main menu).
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,93 @@ TEST_F(WindowActionsTest, StoppedTimeAndScenesWithoutPauseAreLeftAlone) {
     EXPECT_EQ(FindPause(rt), nullptr);
     EXPECT_FALSE(PauseForFocusLoss(rt));
     EXPECT_FALSE(PressPauseButton(rt));
+}
+
+// Esc on the real scenes, as a player goes through the pause menu: every panel behind the pause
+// panel closes back towards it with the game still paused, and only Esc on the pause panel itself
+// resumes.
+class EscapeTest : public ::testing::Test {
+public:
+    static DriverOptions Options() {
+        DriverOptions o;
+        o.scenesFolder = "scenes";
+        return o;
+    }
+    EscapeTest() : d(Options()) {
+        house::AttachGame(d);
+        EXPECT_EQ(d.Load(1), "");
+    }
+    // The panel the player sees ("" while playing); "?" when more than one or an odd mix is up.
+    std::string Shown() {
+        const char* const panels[] = {"PausePanel", "OptionsPanel", "LayoutPanel", "PcOptionsPanel"};
+        std::string shown;
+        for (const char* p : panels)
+            if (d.Find(std::string("HUD/") + p)->activeSelf()) shown += shown.empty() ? p : "?";
+        // The play controls are hidden only while the layout editor is up.
+        if (d.Find("HUD/UI")->activeSelf() == (shown == "LayoutPanel")) shown += "?";
+        return shown;
+    }
+    void Escape() {
+        EXPECT_TRUE(PressEscape(d.runtime()));
+        d.Frame();
+    }
+
+    Driver d;
+};
+
+TEST_F(EscapeTest, StepsBackOnePanelAtATimeAndResumesOnlyFromThePausePanel) {
+    struct Step {
+        const char* press;  // a button to press first, or nullptr
+        const char* shown;  // the panel up after Esc
+        bool paused;
+    };
+    // Each line opens a panel (or not), then presses Esc once.
+    const std::vector<Step> steps = {
+        {nullptr, "PausePanel", true},
+        {"HUD/PausePanel/Options", "PausePanel", true},
+        {"HUD/PausePanel/Options", nullptr, true},  // options again: Esc below goes one further
+        {"HUD/OptionsPanel/Layout", "OptionsPanel", true},
+        {"HUD/OptionsPanel/More", "OptionsPanel", true},
+        {nullptr, "PausePanel", true},
+        {nullptr, "", false},
+    };
+    Runtime& rt = d.runtime();
+    int line = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE("line " + std::to_string(line++));
+        if (s.press) {
+            ASSERT_EQ(d.Press(s.press), "");
+        }
+        if (!s.shown) continue;
+        Escape();
+        EXPECT_EQ(Shown(), s.shown);
+        EXPECT_EQ(IsPaused(rt), s.paused);
+        EXPECT_EQ(rt.timeScale(), s.paused ? 0 : 1);
+    }
+}
+
+TEST_F(EscapeTest, WhileAKeyIsWaitedForEscKeepsTheOldKeyAndTheOptionsOpen) {
+    Runtime& rt = d.runtime();
+    for (const char* p : {"HUD/UI/PauseButton", "HUD/PausePanel/Options", "HUD/OptionsPanel/More",
+                          "HUD/PcOptionsPanel/KeyForward"})
+        ASSERT_EQ(d.Press(p), "");
+    const std::string before = d.Find("HUD/PcOptionsPanel/KeyForward")->GetComponent<Button>()->label;
+    ASSERT_NE(before.find("press a key"), std::string::npos) << before;
+
+    // As the window sees it: the key itself reaches the options, the press reaches nothing.
+    EXPECT_FALSE(PressEscape(rt));
+    d.Key("escape", true);
+    d.Frame();
+    d.Key("escape", false);
+    d.Frame();
+    EXPECT_EQ(Shown(), "PcOptionsPanel");
+    EXPECT_EQ(d.Find("HUD/PcOptionsPanel/KeyForward")->GetComponent<Button>()->label, "Forward: W");
+    EXPECT_EQ(rt.timeScale(), 0);
+
+    // No key awaited any more: the next Esc steps back as usual.
+    Escape();
+    EXPECT_EQ(Shown(), "OptionsPanel");
+    EXPECT_EQ(rt.timeScale(), 0);
 }
 
 }  // namespace

@@ -43,6 +43,11 @@ constexpr float kToWindow = 1280.0f / 1920.0f;
 
 using Clock = std::chrono::steady_clock;
 
+// How long a wait for something the screen should show may take: a sanitizer build on a loaded
+// machine can need tens of seconds for its first picture. Every such wait ends as soon as what it
+// waits for shows, so a generous bound costs a passing run nothing.
+constexpr double kPatience = 60;
+
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 bool OnPath(const std::string& tool) {
@@ -152,7 +157,7 @@ public:
                 long pid = 0;
                 return in >> pid && pid == long(xvfb_->pid());
             };
-            auto until = Clock::now() + std::chrono::seconds(5);
+            auto until = Clock::now() + std::chrono::duration<double>(kPatience);
             while (Clock::now() < until && xvfb_->Running() && !(std::filesystem::exists(sock) && ours())) Sleep(0.05);
             if (xvfb_->Running() && std::filesystem::exists(sock) && ours()) {
                 display_ = d;
@@ -246,9 +251,10 @@ public:
             X("mousemove " + std::to_string(x + dx * i / 8) + " " + std::to_string(y));
             Sleep(0.03);
         }
-        Sleep(0.2);  // the last stretch of the drag is counted before the button lets go
+        // The last stretch of the drag is counted only by a frame drawn before the button lets go.
+        Sleep(0.2 * pace_);
         X("mouseup 1");
-        Sleep(0.2);
+        Sleep(0.2 * pace_);
     }
 
     // Starts `house play` on the display, with its data in dir_/data.
@@ -269,13 +275,21 @@ public:
         std::filesystem::create_directories(dir_ + "/data");
         std::ofstream(dir_ + "/data/prefs.txt") << "hollow-house-prefs 1\n" << lines << "end\n";
     }
+    // Clicks the main menu's start button and waits for the bedroom, its pause button shown. The
+    // two seconds of game time the wheel turns first tell how slowly the game runs here (pace_).
+    Shot ClickStart() {
+        X("mousemove " + std::to_string(WX(960)) + " " + std::to_string(WY(640)) + " click 1");
+        const auto clicked = Clock::now();
+        Shot level = WaitFor("bedroom", kPatience, [](const Shot& s) { return LooksLikeButton(Look(s, 1830, 1020, 150, 80)); });
+        pace_ = std::max(1.0, std::chrono::duration<double>(Clock::now() - clicked).count() / 2);
+        return level;
+    }
     // From the main menu's start button to the bedroom, its pause button shown.
     void StartNewGame() {
-        Shot menu = WaitFor("menu", 10, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 640, 560, 120)); });
+        Shot menu = WaitFor("menu", kPatience, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 640, 560, 120)); });
         ASSERT_TRUE(game_->Running()) << ReadFile(dir_ + "/house.log");
         ASSERT_TRUE(LooksLikeButton(Look(menu, 960, 640, 560, 120))) << "no start button on the main menu; see " << dir_;
-        X("mousemove " + std::to_string(WX(960)) + " " + std::to_string(WY(640)) + " click 1");
-        Shot level = WaitFor("bedroom", 12, [](const Shot& s) { return LooksLikeButton(Look(s, 1830, 1020, 150, 80)); });
+        Shot level = ClickStart();
         ASSERT_TRUE(LooksLikeButton(Look(level, 1830, 1020, 150, 80))) << "the bedroom did not load; see " << dir_;
     }
     bool PromptShown(const Shot& s) { return LooksLikeButton(Look(s, 960, 430, 280, 90)); }
@@ -286,6 +300,8 @@ public:
 
     std::string dir_, display_;
     std::unique_ptr<Child> xvfb_, game_;
+    // Wall seconds one second of game time takes, at most (1 where frames come quickly enough).
+    double pace_ = 1;
 };
 
 TEST_F(WindowTest, FromTheMainMenuToTheBedroomDoorsPrompt) {
@@ -294,13 +310,12 @@ TEST_F(WindowTest, FromTheMainMenuToTheBedroomDoorsPrompt) {
     StartGame();
 
     // The main menu: its start button (New game and Continue share the place) at canvas (960, 640).
-    Shot menu = WaitFor("menu", 10, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 640, 560, 120)); });
+    Shot menu = WaitFor("menu", kPatience, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 640, 560, 120)); });
     ASSERT_TRUE(game_->Running()) << ReadFile(dir_ + "/house.log");
     ASSERT_TRUE(LooksLikeButton(Look(menu, 960, 640, 560, 120))) << "no start button on the main menu; see " << dir_;
 
-    X("mousemove " + std::to_string(WX(960)) + " " + std::to_string(WY(640)) + " click 1");
     // Two seconds of wheel, then the bedroom: its pause button sits at the top right.
-    Shot level = WaitFor("bedroom", 12, [](const Shot& s) { return LooksLikeButton(Look(s, 1830, 1020, 150, 80)); });
+    Shot level = ClickStart();
     ASSERT_TRUE(LooksLikeButton(Look(level, 1830, 1020, 150, 80))) << "the bedroom did not load; see " << dir_;
     EXPECT_FALSE(LooksLikeButton(Look(level, 960, 430, 280, 90))) << "no prompt before the player reaches the door";
 
@@ -310,13 +325,14 @@ TEST_F(WindowTest, FromTheMainMenuToTheBedroomDoorsPrompt) {
     DragField(900, 300, 160);
     X("keydown w");
     // 4 m at 3 m/s, then against the wall beside the door, where the player stays: held long
-    // enough for a slow machine (a sanitizer build draws few frames, each at most 0.1 s).
-    Sleep(4);
+    // enough for a slow machine, where a frame counts at most 0.1 s of game time however long it
+    // took (a sanitizer build on a loaded machine draws a few frames a second).
+    Sleep(4 * pace_);
     X("keyup w");
-    Sleep(0.2);
+    Sleep(0.2 * pace_);
     // Turned 57 degrees back to the left, the 2 m look ray meets the door leaf.
     DragField(1000, 300, -152);
-    Shot door = WaitFor("door", 5, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 430, 280, 90)); });
+    Shot door = WaitFor("door", kPatience, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 430, 280, 90)); });
     RegionLook prompt = Look(door, 960, 430, 280, 90);
     EXPECT_TRUE(LooksLikeButton(prompt)) << "the door's prompt did not show (label pixels " << prompt.bright
                                          << ", mean " << prompt.r << " " << prompt.g << " " << prompt.b << ", uniform "
@@ -324,16 +340,16 @@ TEST_F(WindowTest, FromTheMainMenuToTheBedroomDoorsPrompt) {
 
     // Pressed through the window, the prompt answers: the door is locked, the hint says so.
     X("mousemove " + std::to_string(WX(960)) + " " + std::to_string(WY(430)) + " click 1");
-    Shot hint = WaitFor("hint", 5, [](const Shot& s) { return Look(s, 960, 800, 1400, 70).bright > 150; });
+    Shot hint = WaitFor("hint", kPatience, [](const Shot& s) { return Look(s, 960, 800, 1400, 70).bright > 150; });
     EXPECT_GT(Look(hint, 960, 800, 1400, 70).bright, 150) << "no hint text after the press; see " << dir_;
 
     // Another window takes the focus: the pause panel comes up (its resume button at (960, 740)).
     EXPECT_FALSE(LooksLikeButton(Look(hint, 960, 740, 420, 90)));
     Child other({"xlogo", "-geometry", "100x100+0+0"}, {"DISPLAY=" + display_}, dir_ + "/xlogo.log");
-    auto until = Clock::now() + std::chrono::seconds(3);
+    auto until = Clock::now() + std::chrono::duration<double>(kPatience);
     while (Clock::now() < until && X("search --class xlogo >/dev/null") != 0) Sleep(0.1);
     X("search --class xlogo windowfocus");
-    Shot paused = WaitFor("paused", 5, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 740, 420, 90)); });
+    Shot paused = WaitFor("paused", kPatience, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 740, 420, 90)); });
     EXPECT_TRUE(LooksLikeButton(Look(paused, 960, 740, 420, 90))) << "losing focus did not pause; see " << dir_;
     other.Stop();
 
@@ -364,7 +380,7 @@ TEST_F(WindowTest, CapturedMouseTurnsTheBodyAndKeysWorkByPositionOnAFrenchLayout
     StartNewGame();
     // Playing: the mouse is captured for looking. (The waits are long for a loaded machine, where
     // a frame and a screenshot take a while; they end as soon as what they wait for shows.)
-    auto until = Clock::now() + std::chrono::seconds(15);
+    auto until = Clock::now() + std::chrono::duration<double>(kPatience);
     while (Clock::now() < until && !LogSays("mouse: captured")) Sleep(0.1);
     ASSERT_TRUE(LogSays("mouse: captured")) << ReadFile(dir_ + "/house.log");
 
@@ -380,25 +396,25 @@ TEST_F(WindowTest, CapturedMouseTurnsTheBodyAndKeysWorkByPositionOnAFrenchLayout
     };
     turn(400);  // 60 degrees: east, along the wall with the door
     X("keydown z");
-    Sleep(4);
+    Sleep(4 * pace_);
     X("keyup z");
-    Sleep(0.2);
+    Sleep(0.2 * pace_);
     turn(-380);  // 57 degrees back: the 2 m look ray meets the door leaf
-    Shot door = WaitFor("door", 15, [&](const Shot& s) { return PromptShown(s); });
+    Shot door = WaitFor("door", kPatience, [&](const Shot& s) { return PromptShown(s); });
     ASSERT_TRUE(PromptShown(door)) << "the door's prompt did not show; see " << dir_;
 
     // F presses the prompt: the door is locked, the hint says so.
     X("keydown f");
-    Sleep(0.3);
+    Sleep(0.3 * pace_);  // held over a frame: a press that comes and goes between two is not seen
     X("keyup f");
-    Shot hint = WaitFor("hint", 15, [&](const Shot& s) { return HintShown(s); });
+    Shot hint = WaitFor("hint", kPatience, [&](const Shot& s) { return HintShown(s); });
     EXPECT_TRUE(HintShown(hint)) << "F did not press the prompt; see " << dir_;
 
     // Esc pauses and gives the cursor back; Esc again resumes and takes it again.
     X("key Escape");
-    Shot paused = WaitFor("paused", 15, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 740, 420, 90)); });
+    Shot paused = WaitFor("paused", kPatience, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 740, 420, 90)); });
     EXPECT_TRUE(LooksLikeButton(Look(paused, 960, 740, 420, 90))) << "Esc did not pause; see " << dir_;
-    until = Clock::now() + std::chrono::seconds(15);
+    until = Clock::now() + std::chrono::duration<double>(kPatience);
     while (Clock::now() < until && !LogSays("mouse: released")) Sleep(0.1);
     EXPECT_TRUE(LogSays("mouse: released")) << ReadFile(dir_ + "/house.log");
 
@@ -411,7 +427,7 @@ TEST_F(WindowTest, FullScreenAsStoredAtStart) {
     // 1280 x 720 screen's canvas has it.
     StorePrefs("int Fullscreen 1\n");
     StartGame({"--resolution", "800x600"});
-    Shot menu = WaitFor("fullscreen", 15, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 640, 560, 120)); });
+    Shot menu = WaitFor("fullscreen", kPatience, [](const Shot& s) { return LooksLikeButton(Look(s, 960, 640, 560, 120)); });
     EXPECT_TRUE(LooksLikeButton(Look(menu, 960, 640, 560, 120))) << "the stored full screen was not applied; see " << dir_;
     EXPECT_EQ(game_->Stop(), 0) << ReadFile(dir_ + "/house.log");
 }

@@ -78,7 +78,7 @@ public:
         rt.Step(0.01f);
         act(scene);
         std::this_thread::sleep_for(std::chrono::milliseconds(int(seconds * 1000)));
-        return device->plays();
+        return {device->plays().begin(), device->plays().end()};
     }
 
     // 16-bit samples the disk driver wrote.

@@ -1,4 +1,6 @@
 // Audio: what the silent device records, and the mixer's exposed parameters.
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,37 @@ TEST_F(AudioTest, SilentDeviceRecordsEveryPlayWithSourceClipAndVolume) {
     EXPECT_EQ(audio->plays().size(), 5u) << "playOnStart plays once";
     audio->ClearPlays();
     EXPECT_TRUE(audio->plays().empty());
+}
+
+// A long session plays sounds all along (footsteps alone, a few a second): the device keeps the
+// newest plays only, and the numbers readers remember stay good across the drop.
+TEST_F(AudioTest, TheDeviceKeepsTheNewestPlaysUnderItsNumbers) {
+    std::string error;
+    AudioClip* locked = rt.clips().Load(folder.path(), "sounds/locked.wav", &error);
+    ASSERT_NE(locked, nullptr);
+    rt.Step(0.5f);  // the music, play 0
+    const size_t capacity = PlayLog::kDefaultCapacity;
+    const size_t total = capacity + capacity / 2;
+    for (size_t i = 1; i < total; ++i) door->PlayOneShot(locked, float(i % 100) / 100);
+
+    const PlayLog& plays = audio->plays();
+    EXPECT_EQ(plays.size(), total) << "every play is counted";
+    EXPECT_EQ(size_t(std::distance(plays.begin(), plays.end())), capacity) << "only the newest are kept";
+    ASSERT_EQ(plays.first(), total - capacity);
+    for (size_t i : {plays.first(), total / 2 + 7, total - 1})
+        EXPECT_FLOAT_EQ(plays[i].volume, 0.8f * float(i % 100) / 100) << "play " << i;
+    EXPECT_EQ(&plays.back(), &plays[total - 1]);
+    EXPECT_THROW(plays[plays.first() - 1], std::out_of_range) << "a dropped play is not read as another";
+    EXPECT_THROW(plays[total], std::out_of_range);
+
+    door->Play();
+    EXPECT_EQ(plays.size(), total + 1);
+    EXPECT_EQ(plays.back().clip, "sounds/door.wav");
+    audio->ClearPlays();
+    EXPECT_TRUE(plays.empty());
+    EXPECT_EQ(plays.first(), 0u);
+    silent->Play();
+    EXPECT_EQ(plays[0].source, "Silent") << "numbering starts again after a clear";
 }
 
 TEST_F(AudioTest, MixerSetsOnlyTheParametersItExposes) {
