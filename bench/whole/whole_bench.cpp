@@ -237,9 +237,7 @@ BENCHMARK(BM_RenderBusiestScene1080p)->Unit(benchmark::kMillisecond)->MinTime(2.
 //   2 an empty frame: clear + read-back, the floor any picture pays
 //   3 one lit plane filling the screen with the scene's lights: the shader's cost per pixel
 //   4 the scene with no point lights (headlight, ambient and fog only)
-// Measured on a loaded 15-core machine, 2 threads: the clear + read-back floor is 8-11 ms without
-// MSAA and 33-50 ms with 4x MSAA (clearing and resolving four samples); the scene costs about as
-// much as one full-screen plane, so it is bound by shading per pixel, not by overdraw or draws.
+// bench/README.md has the figures and where the time goes.
 void BM_RenderBusiestSceneParts(benchmark::State& state) {
     DirectFrames f;
     if (!OpenDirectFrames(state, int(state.range(0)), &f)) return;
