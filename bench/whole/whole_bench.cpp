@@ -153,6 +153,53 @@ std::unique_ptr<hh::Driver> OpenBusiestScene(benchmark::State& state, int* index
     return d;
 }
 
+// The busiest scene opened for frames drawn straight through the renderer, at a quality level.
+struct DirectFrames {
+    std::unique_ptr<hh::Driver> driver;
+    hh::RenderSystem* rs = nullptr;
+    hh::render::Renderer* renderer = nullptr;
+    hh::Camera* camera = nullptr;
+    int index = 0, meshes = 0;
+};
+
+// False (and the benchmark skipped) when the scene, its camera or the renderer is missing.
+bool OpenDirectFrames(benchmark::State& state, int quality, DirectFrames* out) {
+    out->driver = OpenBusiestScene(state, &out->index, &out->meshes);
+    if (!out->driver) return false;
+    out->rs = out->driver->runtime().system<hh::RenderSystem>();
+    out->camera = hh::Camera::main();
+    std::string error;
+    out->renderer = out->rs ? hh::render::HeadlessContext()->Acquire(&error) : nullptr;
+    if (!out->renderer || !out->camera) {
+        state.SkipWithError("no renderer or no main camera");
+        return false;
+    }
+    out->driver->runtime().SetQualityLevel(quality);
+    return true;
+}
+
+// `frame` at 1920 x 1080 once an iteration, each one finished before the next: read back as the
+// window or the screenshot tool would, or with `readBack` false only waited for (glFinish).
+// Counts the CPU time of all threads a frame as cpu_ms.
+void TimeFrames(benchmark::State& state, DirectFrames& f, const hh::render::FrameDesc& frame, bool readBack) {
+    auto target = f.rs->NewTarget();
+    std::vector<uint8_t> pixels;
+    std::string error;
+    const double cpu0 = ProcessCpuMs();
+    for (auto _ : state) {
+        if (!f.renderer->Render(frame, 1920, 1080, target.get(), &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        if (!readBack) glFinish();
+        else if (!target->ReadRgb(pixels, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / double(state.iterations());
+}
+
 // One frame of the busiest scene from its main camera at 1920 x 1080, read back as the window or
 // the screenshot tool would (LP_NUM_THREADS is set to 2 before any GL starts; see main).
 void BM_RenderBusiestScene1080p(benchmark::State& state) {
@@ -190,25 +237,12 @@ BENCHMARK(BM_RenderBusiestScene1080p)->Unit(benchmark::kMillisecond)->MinTime(2.
 //   2 an empty frame: clear + read-back, the floor any picture pays
 //   3 one lit plane filling the screen with the scene's lights: the shader's cost per pixel
 //   4 the scene with no point lights (headlight, ambient and fog only)
-// Measured on a loaded 15-core machine, 2 threads: the clear + read-back floor is 8-11 ms without
-// MSAA and 33-50 ms with 4x MSAA (clearing and resolving four samples); the scene costs about as
-// much as one full-screen plane, so it is bound by shading per pixel, not by overdraw or draws.
+// bench/README.md has the figures and where the time goes.
 void BM_RenderBusiestSceneParts(benchmark::State& state) {
-    int meshes = 0, index = 0;
-    auto driver = OpenBusiestScene(state, &index, &meshes);
-    if (!driver) return;
-    hh::Driver& d = *driver;
-    hh::RenderSystem* rs = d.runtime().system<hh::RenderSystem>();
-    hh::Camera* cam = hh::Camera::main();
-    std::string error;
-    hh::render::Renderer* renderer = rs ? hh::render::HeadlessContext()->Acquire(&error) : nullptr;
-    if (!renderer || !cam) {
-        state.SkipWithError("no renderer or no main camera");
-        return;
-    }
-    d.runtime().SetQualityLevel(int(state.range(0)));
+    DirectFrames f;
+    if (!OpenDirectFrames(state, int(state.range(0)), &f)) return;
     hh::render::FrameDesc frame;
-    rs->sceneRenderer().BuildFrame(*cam, frame);
+    f.rs->sceneRenderer().BuildFrame(*f.camera, frame);
     const int part = int(state.range(1));
     if (part == 2) frame.items.clear();
     if (part == 4) frame.lights.clear();
@@ -219,19 +253,7 @@ void BM_RenderBusiestSceneParts(benchmark::State& state) {
         frame.items = {{hh::Mat4::TRS(frame.camera.position + ahead * 0.5f, face, {4, 1, 4}),
                         hh::render::Primitive::Plane, {0.6f, 0.5f, 0.4f}}};
     }
-    auto target = rs->NewTarget();
-    std::vector<uint8_t> pixels;
-    for (auto _ : state) {
-        if (!renderer->Render(frame, 1920, 1080, target.get(), &error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        if (part == 1) glFinish();
-        else if (!target->ReadRgb(pixels, &error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-    }
+    TimeFrames(state, f, frame, part != 1);
     static const char* kParts[] = {"render+read", "render only", "clear+read", "full-screen plane", "no point lights"};
     state.SetLabel(std::string(kParts[part]) + ", quality " + std::to_string(state.range(0)) + ", " +
                    std::to_string(frame.items.size()) + " items, " + std::to_string(frame.lights.size()) + " lights");
@@ -285,23 +307,12 @@ void EverythingOn(hh::render::FrameDesc& frame, const hh::Scene& scene) {
 //   4 without point lights
 //   5 without the flashlight (the plain headlight instead)
 void BM_HouseFrame(benchmark::State& state) {
-    int meshes = 0, index = 0;
-    auto driver = OpenBusiestScene(state, &index, &meshes);
-    if (!driver) return;
-    hh::Driver& d = *driver;
-    hh::RenderSystem* rs = d.runtime().system<hh::RenderSystem>();
-    hh::Camera* cam = hh::Camera::main();
-    std::string error;
-    hh::render::Renderer* renderer = rs ? hh::render::HeadlessContext()->Acquire(&error) : nullptr;
-    if (!renderer || !cam) {
-        state.SkipWithError("no renderer or no main camera");
-        return;
-    }
-    d.runtime().SetQualityLevel(int(state.range(0)));
+    DirectFrames f;
+    if (!OpenDirectFrames(state, int(state.range(0)), &f)) return;
     hh::render::FrameDesc frame;
-    rs->sceneRenderer().SetRenderScale(float(state.range(1)) / 100.0f);
-    rs->sceneRenderer().BuildFrame(*cam, frame);
-    EverythingOn(frame, *d.runtime().scene());
+    f.rs->sceneRenderer().SetRenderScale(float(state.range(1)) / 100.0f);
+    f.rs->sceneRenderer().BuildFrame(*f.camera, frame);
+    EverythingOn(frame, *f.driver->runtime().scene());
     const int part = int(state.range(2));
     if (part == 2) frame.items.clear();
     if (part == 3)
@@ -313,25 +324,11 @@ void BM_HouseFrame(benchmark::State& state) {
     }
     int textured = 0;
     for (const auto& item : frame.items) textured += item.material != hh::render::Material::Plain;
-    auto target = rs->NewTarget();
-    std::vector<uint8_t> pixels;
-    const double cpu1 = ProcessCpuMs();
-    for (auto _ : state) {
-        if (!renderer->Render(frame, 1920, 1080, target.get(), &error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        if (part == 1) glFinish();
-        else if (!target->ReadRgb(pixels, &error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-    }
-    state.counters["cpu_ms"] = (ProcessCpuMs() - cpu1) / double(state.iterations());
+    TimeFrames(state, f, frame, part != 1);
     static const char* kParts[] = {"render+read", "render only", "clear+read", "no materials", "no point lights",
                                    "no flashlight"};
     state.SetLabel(std::string(kParts[part]) + ", quality " + std::to_string(state.range(0)) + ", scale " +
-                   std::to_string(state.range(1)) + "%, scene " + std::to_string(index) + ", " +
+                   std::to_string(state.range(1)) + "%, scene " + std::to_string(f.index) + ", " +
                    std::to_string(frame.items.size()) + " items (" + std::to_string(textured) + " textured), " +
                    std::to_string(frame.lights.size()) + " lights");
 }
