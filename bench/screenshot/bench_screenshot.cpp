@@ -184,7 +184,17 @@ long StatusKb(const char* field) {
     return -1;
 }
 
-void HeldKey(benchmark::State& state, const std::vector<uint8_t>& src, bool reserve, bool png) {
+// The read-back's form of a picture: 4 bytes a pixel, as the game hands captures to the writer.
+std::vector<uint8_t> ToRgbx(const std::vector<uint8_t>& rgb) {
+    std::vector<uint8_t> out(rgb.size() / 3 * 4, 0xFF);
+    for (size_t p = 0; p < rgb.size() / 3; ++p) std::memcpy(&out[p * 4], &rgb[p * 3], 3);
+    return out;
+}
+
+// `png`: the game's PNG capture, an RGBX block (the copy in stands in for the GPU read into the
+// job's buffer) that the writer converts and encodes; otherwise an RGB block written as PPM.
+void HeldKey(benchmark::State& state, const std::vector<uint8_t>& rgb, bool reserve, bool png) {
+    const std::vector<uint8_t> src = png ? ToRgbx(rgb) : rgb;
     const int captures = 300;
     const auto period = std::chrono::nanoseconds(1'000'000'000 / 60);
     for (auto _ : state) {
@@ -196,8 +206,9 @@ void HeldKey(benchmark::State& state, const std::vector<uint8_t>& src, bool rese
         int64_t longestHandoffNs = 0;
         const auto start = Clock::now();
         {
-            hh::shot::ScreenshotWriter writer({.workers = 2, .maxInFlight = 8, .log = {}});
-            if (reserve) writer.ReserveBuffers(3, kBytes);
+            hh::shot::ScreenshotWriter writer(
+                {.workers = hh::shot::GameWriterThreads(), .maxInFlight = 8, .maxNameTries = 10000, .log = {}});
+            if (reserve) writer.ReserveBuffers(3, src.size());
             for (int i = 0; i < captures; ++i) {
                 std::this_thread::sleep_until(start + period * i);
                 const auto t0 = Clock::now();
@@ -205,6 +216,7 @@ void HeldKey(benchmark::State& state, const std::vector<uint8_t>& src, bool rese
                 job.data = writer.TakeBufferCopy(src);
                 if (png) {
                     job.encode = hh::shot::Job::Png;
+                    job.pixels = hh::shot::Pixels::Rgbx;
                     job.width = kW;
                     job.height = kH;
                 } else {
@@ -244,7 +256,7 @@ void BM_HeldScreenshotKey(benchmark::State& state) { HeldKey(state, PictureFor(0
 BENCHMARK(BM_HeldScreenshotKey)->ArgName("reserved")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()
     ->Unit(benchmark::kSecond);
 
-// The same held key in PNG, with the game's writer (two workers, eight in flight): does every
+// The same held key in PNG, with the game's writer (GameWriterThreads() workers, eight in flight): does every
 // frame's capture go through without the frame waiting for a slot?
 void BM_HeldScreenshotKeyPng(benchmark::State& state) {
     if (MissingPicture(state)) return;
@@ -347,18 +359,42 @@ BENCHMARK(BM_CaptureHandoff)->ArgName("format")->Arg(0)->Arg(1)->Arg(2)->Arg(3)
 // ---------------------------------------------------------------------------------------------
 // PNG encoders on the same 1080p picture
 
+// rgbx:1 encodes the read-back's 4-byte form, as the game's writer does (the fourth byte is
+// dropped row by row inside the encoder); threads:N deflates strips on N threads, as the game's
+// writer does for a capture while its other workers are idle. Wall-clock time.
 void BM_PngOurs(benchmark::State& state) {
     if (MissingPicture(state)) return;
-    const std::vector<uint8_t>& src = PictureFor(static_cast<int>(state.range(0)));
+    const bool rgbx = state.range(1) != 0;
+    const int threads = static_cast<int>(state.range(2));
+    const std::vector<uint8_t> src = rgbx ? ToRgbx(PictureFor(static_cast<int>(state.range(0))))
+                                          : PictureFor(static_cast<int>(state.range(0)));
     std::vector<uint8_t> out;
     for (auto _ : state) {
-        if (!hh::shot::EncodePng(kW, kH, src, out)) state.SkipWithError("encode failed");
+        if (!hh::shot::EncodePng(kW, kH, src, out, nullptr, rgbx ? hh::shot::Pixels::Rgbx : hh::shot::Pixels::Rgb,
+                                 hh::shot::PngEffort::Small, threads))
+            state.SkipWithError("encode failed");
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(out.size());
     state.SetLabel(PictureName(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_PngOurs)->ArgName("picture")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngOurs)->ArgNames({"picture", "rgbx", "threads"})->ArgsProduct({{0, 1, 2}, {0, 1}, {1, 2, 4}})
+    ->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The fast form a writer falling behind a held key uses.
+void BM_PngOursFast(benchmark::State& state) {
+    if (MissingPicture(state)) return;
+    const std::vector<uint8_t> src = ToRgbx(PictureFor(static_cast<int>(state.range(0))));
+    std::vector<uint8_t> out;
+    for (auto _ : state) {
+        if (!hh::shot::EncodePng(kW, kH, src, out, nullptr, hh::shot::Pixels::Rgbx, hh::shot::PngEffort::Fast))
+            state.SkipWithError("encode failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(out.size());
+    state.SetLabel(PictureName(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_PngOursFast)->ArgName("picture")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -483,10 +519,11 @@ void BM_ReadRgb1080p(benchmark::State& state) {
 BENCHMARK(BM_ReadRgb1080p)->ArgName("quality")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A whole capture on the game thread, from a rendered frame to the job being queued: read back
-// into a scratch buffer and copy into the job's buffer (direct:0), or read straight into the
-// job's buffer (direct:1), which saves the copy.
+// as RGB (RGBA read, alpha dropped here) into a scratch buffer and copy into the job's buffer
+// (path:0, the game until 2026-12-25), read RGB straight into the job's buffer (path:1), or read
+// RGBX straight into the job's buffer and leave the alpha drop to the writer (path:2, the game now).
 void BM_CaptureFromRenderer(benchmark::State& state) {
-    const bool direct = state.range(0) != 0;
+    const int path = static_cast<int>(state.range(0));
     std::string error;
     auto ctx = hh::render::GlContext::CreateHeadless(hh::render::GlApi::Gl33Core, &error);
     auto renderer = ctx ? hh::render::Renderer::Create(&error) : nullptr;
@@ -508,8 +545,13 @@ void BM_CaptureFromRenderer(benchmark::State& state) {
             const auto start = Clock::now();
             hh::shot::Job job;
             job.filename = file;
-            job.data = writer.TakeBuffer(kBytes);
-            if (direct) {
+            job.data = writer.TakeBuffer(path == 2 ? kBytes / 3 * 4 : kBytes);
+            if (path == 2) {
+                target.ReadRgbx(job.data);
+                job.pixels = hh::shot::Pixels::Rgbx;
+                job.width = kW;
+                job.height = kH;
+            } else if (path == 1) {
                 target.ReadRgb(job.data);
             } else {
                 target.ReadRgb(scratch);
@@ -526,7 +568,7 @@ void BM_CaptureFromRenderer(benchmark::State& state) {
     fs::remove_all(dir);
     renderer.reset();
 }
-BENCHMARK(BM_CaptureFromRenderer)->ArgName("direct")->Arg(0)->Arg(1)->UseManualTime()
+BENCHMARK(BM_CaptureFromRenderer)->ArgName("path")->Arg(0)->Arg(1)->Arg(2)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // ---------------------------------------------------------------------------------------------
@@ -563,7 +605,7 @@ const Measured* Find(const std::string& key) {
 void Ratio(const char* what, const std::string& a, const std::string& b, const char* goal) {
     const Measured *ma = Find(a), *mb = Find(b);
     if (!ma || !mb || mb->seconds <= 0) return;
-    std::printf("  %-44s %7.2fx   (%.3f ms vs %.3f ms)%s%s\n", what, ma->seconds / mb->seconds, ma->seconds * 1e3,
+    std::printf("  %-48s %7.2fx   (%.3f ms vs %.3f ms)%s%s\n", what, ma->seconds / mb->seconds, ma->seconds * 1e3,
                 mb->seconds * 1e3, goal[0] ? "   goal " : "", goal);
 }
 
@@ -571,7 +613,7 @@ void SizeRatio(const char* what, const std::string& a, const std::string& b, con
     const Measured *ma = Find(a), *mb = Find(b);
     if (!ma || !mb || !ma->counters.count("bytes") || !mb->counters.count("bytes")) return;
     const double sa = ma->counters.at("bytes"), sb = mb->counters.at("bytes");
-    std::printf("  %-44s %7.3fx   (%.0f kB vs %.0f kB, %.1f%% vs %.1f%% of raw)%s%s\n", what, sa / sb, sa / 1024,
+    std::printf("  %-48s %7.3fx   (%.0f kB vs %.0f kB, %.1f%% vs %.1f%% of raw)%s%s\n", what, sa / sb, sa / 1024,
                 sb / 1024, 100 * sa / kBytes, 100 * sb / kBytes, goal[0] ? "   goal " : "", goal);
 }
 
@@ -605,15 +647,21 @@ int main(int argc, char** argv) {
         for (int f = 0; f < 4; ++f)
             Ratio(names[f], "BM_CaptureHandoff/format:" + std::to_string(f), floor, f < 2 ? "<= 2x" : "");
     }
-    Ratio("capture from renderer, read into job buffer vs via scratch", "BM_CaptureFromRenderer/direct:1",
-          "BM_CaptureFromRenderer/direct:0", "");
+    Ratio("capture from renderer, RGBX into the job vs RGB + copy", "BM_CaptureFromRenderer/path:2",
+          "BM_CaptureFromRenderer/path:0", "");
     for (int p = 0; p < 3; ++p) {
         const std::string arg = "/picture:" + std::to_string(p);
         if (Find("BM_PngOurs" + arg)) std::printf(" PNG encode, picture '%s':\n", PictureName(p));
-        Ratio("time libpng default / ours", "BM_PngLibpngDefault" + arg, "BM_PngOurs" + arg, ">= 4x");
-        SizeRatio("size ours / libpng default", "BM_PngOurs" + arg, "BM_PngLibpngDefault" + arg, "<= 1x");
-        Ratio("time stb_image_write / ours", "BM_PngStb" + arg, "BM_PngOurs" + arg, "");
-        SizeRatio("size ours / stb_image_write", "BM_PngOurs" + arg, "BM_PngStb" + arg, "");
+        Ratio("time libpng default / ours (one thread)", "BM_PngLibpngDefault" + arg, "BM_PngOurs" + arg + "/rgbx:0/threads:1", ">= 4x");
+        SizeRatio("size ours / libpng default (one thread)", "BM_PngOurs" + arg + "/rgbx:0/threads:1", "BM_PngLibpngDefault" + arg, "<= 1x");
+        for (const char* t : {"2", "4"}) {
+            const std::string ours = "BM_PngOurs" + arg + "/rgbx:1/threads:" + t;
+            const std::string what = std::string("... the game's RGBX on ") + t + " threads";
+            Ratio((what + ", time").c_str(), "BM_PngLibpngDefault" + arg, ours, ">= 4x");
+            SizeRatio((what + ", size").c_str(), ours, "BM_PngLibpngDefault" + arg, "<= 1x");
+        }
+        Ratio("time stb_image_write / ours", "BM_PngStb" + arg, "BM_PngOurs" + arg + "/rgbx:0/threads:1", "");
+        SizeRatio("size ours / stb_image_write", "BM_PngOurs" + arg + "/rgbx:0/threads:1", "BM_PngStb" + arg, "");
         if (Find("BM_JpegOurs" + arg)) std::printf(" JPEG q75 4:2:0, picture '%s':\n", PictureName(p));
         Ratio("time ours / tjCompress2 direct", "BM_JpegOurs" + arg, "BM_JpegDirect" + arg, "<= 1.1x");
     }

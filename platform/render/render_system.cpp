@@ -124,6 +124,11 @@ bool RenderSystem::ReadRgb(render::RenderTarget& target, std::vector<uint8_t>& o
     return target.ReadRgb(out, error);
 }
 
+bool RenderSystem::ReadRgbx(render::RenderTarget& target, std::vector<uint8_t>& out, std::string* error) {
+    if (!source_ || !source_->Acquire(error)) return false;
+    return target.ReadRgbx(out, error);
+}
+
 void RenderSystem::RenderPhase() {
     if (!source_) return;
     int width = 0, height = 0;

@@ -75,6 +75,8 @@ public:
                       std::string* error);
     // `target`'s last picture as RGB8, bottom row first (see RenderTarget::ReadRgb).
     bool ReadRgb(render::RenderTarget& target, std::vector<uint8_t>& out, std::string* error);
+    // The same as 4 bytes a pixel, the fourth to ignore (see RenderTarget::ReadRgbx).
+    bool ReadRgbx(render::RenderTarget& target, std::vector<uint8_t>& out, std::string* error);
 
     // The lighting and frame building used for every picture.
     render::SceneRenderer& sceneRenderer() { return sceneRenderer_; }

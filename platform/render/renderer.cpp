@@ -536,6 +536,19 @@ bool RenderTarget::Resolve() {
 }
 
 bool RenderTarget::ReadRgb(std::vector<uint8_t>& out, std::string* error) {
+    FramebufferBindingGuard guard;
+    if (!BindForReading(error)) return false;
+    return ReadFramebufferRgb(width_, height_, out, rgba_, error);
+}
+
+bool RenderTarget::ReadRgbx(std::vector<uint8_t>& out, std::string* error) {
+    FramebufferBindingGuard guard;
+    if (!BindForReading(error)) return false;
+    return ReadFramebufferRgbx(width_, height_, out, error);
+}
+
+// Resolves and binds the single-sampled picture for reading; the caller keeps the bindings.
+bool RenderTarget::BindForReading(std::string* error) {
     if (!rendered_) {
         SetError(error, "nothing has been rendered into this target");
         return false;
@@ -544,28 +557,33 @@ bool RenderTarget::ReadRgb(std::vector<uint8_t>& out, std::string* error) {
         SetError(error, "resolving the multisampled target failed");
         return false;
     }
-    FramebufferBindingGuard guard;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-    return ReadFramebufferRgb(width_, height_, out, rgba_, error);
+    return true;
 }
 
-bool ReadFramebufferRgb(int width, int height, std::vector<uint8_t>& out, std::vector<uint8_t>& scratch,
-                        std::string* error) {
+bool ReadFramebufferRgbx(int width, int height, std::vector<uint8_t>& out, std::string* error) {
     if (width <= 0 || height <= 0) {
         SetError(error, "read-back size is not positive");
         return false;
     }
-    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (scratch.size() != pixels * 4) scratch.resize(pixels * 4);
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (out.size() != bytes) out.resize(bytes);
     TakeGlError();
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     if (GLenum e = TakeGlError(); e != GL_NO_ERROR) {
         SetError(error, GlErrorText("glReadPixels", e));
         return false;
     }
+    return true;
+}
+
+bool ReadFramebufferRgb(int width, int height, std::vector<uint8_t>& out, std::vector<uint8_t>& scratch,
+                        std::string* error) {
+    if (!ReadFramebufferRgbx(width, height, scratch, error)) return false;
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (out.size() != pixels * 3) out.resize(pixels * 3);
     DropAlpha(scratch.data(), out.data(), pixels);
     return true;

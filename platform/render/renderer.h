@@ -160,11 +160,16 @@ public:
     // first; `out` is resized only when its size differs. Resolves MSAA first. False (out
     // untouched) when nothing has been rendered.
     bool ReadRgb(std::vector<uint8_t>& out, std::string* error = nullptr);
+    // The same picture as GL reads it fastest: 4 bytes a pixel (red, green, blue, then a byte to
+    // ignore), width*4 bytes a row, bottom row first, straight into `out` (resized only when its
+    // size differs). For a capture that drops the fourth byte later, off the frame.
+    bool ReadRgbx(std::vector<uint8_t>& out, std::string* error = nullptr);
 
 private:
     friend class Renderer;
     void Release();
     bool Resolve();
+    bool BindForReading(std::string* error);
 
     int width_ = 0, height_ = 0, samples_ = 0;
     unsigned resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;  // single-sample, read back
@@ -179,6 +184,8 @@ private:
 // form GLES accepts). `scratch` holds the RGBA copy between calls.
 bool ReadFramebufferRgb(int width, int height, std::vector<uint8_t>& out, std::vector<uint8_t>& scratch,
                         std::string* error = nullptr);
+// The RGBA read itself, into `out` (see RenderTarget::ReadRgbx).
+bool ReadFramebufferRgbx(int width, int height, std::vector<uint8_t>& out, std::string* error = nullptr);
 
 class Renderer {
 public:

@@ -1,11 +1,16 @@
 #include "tools/screenshot/encoders.h"
 
+#include "tools/screenshot/deflate_join.h"
+
 #include <libdeflate.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace hh::shot {
 namespace {
@@ -14,15 +19,17 @@ void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
-bool CheckBlock(int width, int height, size_t size, std::string* error) {
-    const size_t expected = RgbBlockSize(width, height);
-    if (expected == 0) {
+bool CheckBlock(int width, int height, size_t size, Pixels layout, std::string* error) {
+    const size_t rgb = RgbBlockSize(width, height);
+    if (rgb == 0) {
         SetError(error, "image size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable");
         return false;
     }
+    const size_t expected = layout == Pixels::Rgbx ? rgb / 3 * 4 : rgb;
     if (size != expected) {
-        SetError(error, "RGB block of " + std::to_string(size) + " bytes does not match " + std::to_string(width) +
-                            "x" + std::to_string(height) + " (" + std::to_string(expected) + " bytes)");
+        SetError(error, std::string(layout == Pixels::Rgbx ? "RGBX" : "RGB") + " block of " + std::to_string(size) +
+                            " bytes does not match " + std::to_string(width) + "x" + std::to_string(height) + " (" +
+                            std::to_string(expected) + " bytes)");
         return false;
     }
     return true;
@@ -38,11 +45,15 @@ void PutBe32(uint8_t* p, uint32_t v) {
 // Per-thread PNG state: the compressor is costly to allocate and the filtered copy is ~6 MB at
 // 1080p, which we do not want to page-fault in again for every capture.
 struct PngScratch {
-    libdeflate_compressor* compressor = nullptr;
+    libdeflate_compressor* compressors[13] = {};  // by level, made when first used
     std::vector<uint8_t> filtered;
     std::vector<uint8_t> compressed;  // sized to the bound once, so no per-call zero fill
-    std::vector<uint8_t> zeroRow, candidate, sample;
-    ~PngScratch() { libdeflate_free_compressor(compressor); }
+    std::vector<uint8_t> zeroRow, candidate, sample, rowBuffers[2];
+    std::vector<std::vector<uint8_t>> parts;  // strips' deflate streams (room for their bounds), kept
+    std::vector<uint8_t> joined;
+    ~PngScratch() {
+        for (libdeflate_compressor* c : compressors) libdeflate_free_compressor(c);
+    }
 };
 
 struct JpegScratch {
@@ -156,22 +167,39 @@ uint64_t SignedMagnitude(const uint8_t* d, size_t n) {
     return total;
 }
 
-// Filters picture rows [first, first + count) (counted from the top) of the bottom-up block into
-// `out`: per row the filter byte, then the row. `adaptive`: each row gets the filter whose output
-// looks smallest; otherwise rows are stored unfiltered (best on flat, dark pictures, where long
-// runs repeat exactly from row to row).
-void FilterRows(std::span<const uint8_t> bottomUp, size_t stride, int height, int first, int count, bool adaptive,
-                uint8_t* out, PngScratch& s) {
-    const size_t filteredRow = stride + 1;
+// The picture's rows as RGB, counted from the top: straight from an RGB block, or with the
+// fourth byte of each pixel dropped into a row buffer when the block is RGBX.
+struct RowSource {
+    const uint8_t* block;
+    size_t stride;  // RGB bytes a row
+    int height;
+    Pixels layout;
+
+    const uint8_t* Get(int y, std::vector<uint8_t>& buffer) const {
+        const size_t bottomUpRow = static_cast<size_t>(height - 1 - y);
+        if (layout == Pixels::Rgb) return block + bottomUpRow * stride;
+        buffer.resize(stride);
+        RgbxToRgb(block + bottomUpRow * (stride / 3 * 4), buffer.data(), stride / 3);
+        return buffer.data();
+    }
+};
+
+// Filters picture rows [first, first + count) (counted from the top) into `out`: per row the
+// filter byte, then the row. `adaptive`: each row gets the filter whose output looks smallest;
+// otherwise rows are stored unfiltered (best on flat, dark pictures, where long runs repeat
+// exactly from row to row).
+void FilterRows(const RowSource& rows, int first, int count, bool adaptive, uint8_t* out, PngScratch& s) {
+    const size_t stride = rows.stride, filteredRow = stride + 1;
     if (s.zeroRow.size() != stride) s.zeroRow.assign(stride, 0);
     s.candidate.resize(stride);
+    const uint8_t* prev = first == 0 ? s.zeroRow.data() : rows.Get(first - 1, s.rowBuffers[(first - 1) & 1]);
     for (int y = first; y < first + count; ++y) {
-        const uint8_t* cur = bottomUp.data() + static_cast<size_t>(height - 1 - y) * stride;
-        const uint8_t* prev = y == 0 ? s.zeroRow.data() : cur + stride;  // the row above, in the block's order
+        const uint8_t* cur = rows.Get(y, s.rowBuffers[y & 1]);
         uint8_t* d = out + static_cast<size_t>(y - first) * filteredRow;
         if (!adaptive) {
             d[0] = kNone;
             std::memcpy(d + 1, cur, stride);
+            prev = cur;
             continue;
         }
         // Sub first: it is the usual winner on rendered rooms, so most rows need no copy.
@@ -187,37 +215,111 @@ void FilterRows(std::span<const uint8_t> bottomUp, size_t stride, int height, in
                 std::memcpy(d + 1, s.candidate.data(), stride);
             }
         }
+        prev = cur;
     }
 }
 
-// Deflate level for PNG. With the filter chosen per row, libdeflate at 4 keeps the encode a
-// quarter of libpng's default time or less while coming much closer to its size than level 1 did
-// (higher levels reach libpng's size on textured scenes, but at two to three times the time, too
-// slow for a held screenshot key).
-constexpr int kPngLevel = 4;
+// A helper thread's own state (its compressor above all), made on the thread that uses it.
+PngScratch& StripScratch() {
+    thread_local PngScratch s;
+    return s;
+}
 
-// Unfiltered rows beat every filter on flat, dark pictures (whole runs of the same pixels repeat
-// from row to row), while filters win on texture and noise. The cheap way to tell: compress a few
-// bands of rows both ways, at the level used for the whole picture, and keep the smaller.
-bool PreferUnfiltered(std::span<const uint8_t> bottomUp, size_t stride, int height, PngScratch& s) {
-    constexpr int kBands = 4, kBandRows = 16;
-    const size_t filteredRow = stride + 1;
-    const int rows = std::min(kBandRows, height);
-    const size_t bandBytes = filteredRow * static_cast<size_t>(rows);
-    s.sample.resize(bandBytes * kBands);
-    size_t sizes[2] = {0, 0};
-    for (int form = 0; form < 2; ++form) {
-        for (int band = 0; band < kBands; ++band) {
-            const int top = std::clamp((2 * band + 1) * height / (2 * kBands) - rows / 2, 0, height - rows);
-            FilterRows(bottomUp, stride, height, top, rows, /*adaptive=*/form == 0,
-                       s.sample.data() + static_cast<size_t>(band) * bandBytes, s);
-        }
-        const size_t bound = libdeflate_deflate_compress_bound(s.compressor, s.sample.size());
-        if (s.compressed.size() < bound) s.compressed.resize(bound);
-        sizes[form] = libdeflate_deflate_compress(s.compressor, s.sample.data(), s.sample.size(), s.compressed.data(),
-                                                  bound);
+// Strips for several threads: no more than this many.
+constexpr int kMaxPngThreads = 8;
+
+libdeflate_compressor* CompressorFor(int level, PngScratch& s) {
+    libdeflate_compressor*& c = s.compressors[level];
+    if (!c) c = libdeflate_alloc_compressor(level);
+    return c;
+}
+
+// How a picture's rows are stored: all unfiltered, all filtered, or chosen band by band.
+enum class RowForm { Unfiltered, Filtered, ByBand };
+
+// How a picture is stored: its deflate level and its rows' form.
+struct PngPlan {
+    int level;
+    RowForm rows;
+};
+
+// Deflate levels. Rendered rooms need 6 to come in under libpng's default size (at a quarter of
+// its time or less); on noisy pictures levels past 2 gain a percent or two at twice the time each;
+// a hurried capture (the writer falling behind a held key) takes 1, the fastest, unless its rows
+// go unfiltered.
+constexpr int kRenderedLevel = 6, kNoisyLevel = 2, kHurriedLevel = 1;
+// A sample that packs to more than this share of its size at level 1 is noise-like.
+constexpr double kNoisyShare = 0.25;
+// Bands of rows that choose their own form, and the rows of each that are compressed both ways
+// to choose it (an eighth of the band, twice: about a quarter more deflate work).
+constexpr int kFormBandRows = 128, kFormTrialRows = 16;
+
+// Compresses `n` bytes at `level` with `s`'s compressor into `s.compressed`; the size, 0 on failure.
+size_t Pack(const uint8_t* data, size_t n, int level, PngScratch& s) {
+    libdeflate_compressor* c = CompressorFor(level, s);
+    if (!c) return 0;
+    const size_t bound = libdeflate_deflate_compress_bound(c, n);
+    if (s.compressed.size() < bound) s.compressed.resize(bound);
+    return libdeflate_deflate_compress(c, data, n, s.compressed.data(), bound);
+}
+
+// Whether rows [first, first + count) pack smaller filtered than unfiltered at `level`, judged by
+// compressing them both ways.
+bool FilteredPacksSmaller(const RowSource& rows, int first, int count, int level, PngScratch& s) {
+    const size_t bytes = (rows.stride + 1) * static_cast<size_t>(count);
+    s.sample.resize(bytes);
+    FilterRows(rows, first, count, /*adaptive=*/true, s.sample.data(), s);
+    const size_t filtered = Pack(s.sample.data(), bytes, level, s);
+    FilterRows(rows, first, count, /*adaptive=*/false, s.sample.data(), s);
+    const size_t unfiltered = Pack(s.sample.data(), bytes, level, s);
+    return !(unfiltered != 0 && unfiltered < filtered);
+}
+
+// Rows [first, first + count) in the plan's form into `out`. By band, each band of kFormBandRows
+// (counted from the picture's top, so the result does not depend on how rows are split between
+// threads) takes the form its middle rows pack smaller in.
+void FilterStrip(const RowSource& rows, int first, int count, const PngPlan& plan, uint8_t* out, PngScratch& s) {
+    if (plan.rows != RowForm::ByBand) return FilterRows(rows, first, count, plan.rows == RowForm::Filtered, out, s);
+    const size_t filteredRow = rows.stride + 1;
+    for (int band = first; band < first + count;) {
+        const int end = std::min((band / kFormBandRows + 1) * kFormBandRows, first + count);
+        const int bandRows = end - band, trialRows = std::min(kFormTrialRows, bandRows);
+        const bool filtered =
+            FilteredPacksSmaller(rows, band + (bandRows - trialRows) / 2, trialRows, plan.level, s);
+        FilterRows(rows, band, bandRows, filtered, out + filteredRow * static_cast<size_t>(band - first), s);
+        band = end;
     }
-    return sizes[1] != 0 && sizes[1] < sizes[0];
+}
+
+// Picks the plan from a few bands of rows: first how well they pack at level 1 (noise or a
+// rendered room). Rendered pictures then choose unfiltered or filtered rows band by band, by
+// compressing a few rows of each both ways: unfiltered rows beat every filter on flat, dark
+// parts (whole runs of the same pixels repeat from row to row), while filters win on texture and
+// noise, and the cheap estimates of filter cost cannot tell the two apart. A hurried picture
+// makes the one choice for the whole picture from the sample, and keeps level 6 only when that
+// is unfiltered rows (which pack fastest that way); otherwise it takes the fastest level.
+PngPlan ChoosePlan(const RowSource& rows, PngEffort effort, PngScratch& s) {
+    constexpr int kBands = 4, kBandRows = 16;
+    const size_t filteredRow = rows.stride + 1;
+    const int height = rows.height, bandRows = std::min(kBandRows, height);
+    const size_t bandBytes = filteredRow * static_cast<size_t>(bandRows);
+    s.sample.resize(bandBytes * kBands);
+    auto fill = [&](bool adaptive) {
+        for (int band = 0; band < kBands; ++band) {
+            const int top = std::clamp((2 * band + 1) * height / (2 * kBands) - bandRows / 2, 0, height - bandRows);
+            FilterRows(rows, top, bandRows, adaptive, s.sample.data() + static_cast<size_t>(band) * bandBytes, s);
+        }
+    };
+    fill(true);
+    const size_t quick = Pack(s.sample.data(), s.sample.size(), 1, s);
+    if (quick == 0 || static_cast<double>(quick) > kNoisyShare * static_cast<double>(s.sample.size()))
+        return {effort == PngEffort::Fast ? kHurriedLevel : kNoisyLevel, RowForm::Filtered};
+    if (effort == PngEffort::Small) return {kRenderedLevel, RowForm::ByBand};
+    const size_t filtered = Pack(s.sample.data(), s.sample.size(), kRenderedLevel, s);
+    fill(false);
+    const size_t unfiltered = Pack(s.sample.data(), s.sample.size(), kRenderedLevel, s);
+    if (unfiltered != 0 && unfiltered < filtered) return {kRenderedLevel, RowForm::Unfiltered};
+    return {kHurriedLevel, RowForm::Filtered};
 }
 
 }  // namespace
@@ -236,7 +338,7 @@ std::vector<uint8_t> PpmHeader(int width, int height) {
 
 bool EncodePpm(int width, int height, std::span<const uint8_t> bottomUpRgb, std::vector<uint8_t>& out,
                std::string* error) {
-    if (!CheckBlock(width, height, bottomUpRgb.size(), error)) return false;
+    if (!CheckBlock(width, height, bottomUpRgb.size(), Pixels::Rgb, error)) return false;
     out = PpmHeader(width, height);
     const size_t header = out.size(), stride = static_cast<size_t>(width) * 3;
     out.resize(header + bottomUpRgb.size());
@@ -246,28 +348,104 @@ bool EncodePpm(int width, int height, std::span<const uint8_t> bottomUpRgb, std:
     return true;
 }
 
-bool EncodePng(int width, int height, std::span<const uint8_t> bottomUpRgb, std::vector<uint8_t>& out,
-               std::string* error) {
-    if (!CheckBlock(width, height, bottomUpRgb.size(), error)) return false;
+void RgbxToRgb(const uint8_t* rgbx, uint8_t* rgb, size_t pixels) {
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four pixels a step through 32-bit words.
+        for (; i + 4 <= pixels; i += 4) {
+            uint32_t p[4];
+            std::memcpy(p, rgbx + i * 4, 16);
+            const uint32_t w[3] = {(p[0] & 0xFFFFFFu) | (p[1] << 24), ((p[1] >> 8) & 0xFFFFu) | (p[2] << 16),
+                                   ((p[2] >> 16) & 0xFFu) | (p[3] << 8)};
+            std::memcpy(rgb + i * 3, w, 12);
+        }
+    }
+    for (; i < pixels; ++i) {
+        rgb[i * 3 + 0] = rgbx[i * 4 + 0];
+        rgb[i * 3 + 1] = rgbx[i * 4 + 1];
+        rgb[i * 3 + 2] = rgbx[i * 4 + 2];
+    }
+}
+
+bool EncodePng(int width, int height, std::span<const uint8_t> bottomUp, std::vector<uint8_t>& out,
+               std::string* error, Pixels layout, PngEffort effort, int threads) {
+    if (!CheckBlock(width, height, bottomUp.size(), layout, error)) return false;
     thread_local PngScratch scratch;
-    if (!scratch.compressor) scratch.compressor = libdeflate_alloc_compressor(kPngLevel);
-    if (!scratch.compressor) {
+    const size_t stride = static_cast<size_t>(width) * 3;
+    const RowSource rows{bottomUp.data(), stride, height, layout};
+    const PngPlan plan = ChoosePlan(rows, effort, scratch);
+    libdeflate_compressor* compressor = CompressorFor(plan.level, scratch);
+    if (!compressor) {
         SetError(error, "out of memory for the PNG compressor");
         return false;
     }
-    const size_t stride = static_cast<size_t>(width) * 3;
-    const bool adaptive = !PreferUnfiltered(bottomUpRgb, stride, height, scratch);
-    scratch.filtered.resize((stride + 1) * static_cast<size_t>(height));
-    FilterRows(bottomUpRgb, stride, height, 0, height, adaptive, scratch.filtered.data(), scratch);
-
-    const size_t bound = libdeflate_zlib_compress_bound(scratch.compressor, scratch.filtered.size());
+    const size_t filteredRow = stride + 1;
+    scratch.filtered.resize(filteredRow * static_cast<size_t>(height));
+    const size_t bound = libdeflate_zlib_compress_bound(compressor, scratch.filtered.size());
     if (bound > std::numeric_limits<int32_t>::max()) {
         SetError(error, "image too large for one PNG data chunk");
         return false;
     }
     if (scratch.compressed.size() < bound) scratch.compressed.resize(bound);
-    const size_t compressed = libdeflate_zlib_compress(scratch.compressor, scratch.filtered.data(),
-                                                       scratch.filtered.size(), scratch.compressed.data(), bound);
+
+    size_t compressed = 0;
+    const int strips = std::min(std::clamp(threads, 1, kMaxPngThreads), height / kFormBandRows);
+    if (strips > 1) {
+        // Strips of rows filtered and deflated on their own threads, then joined into the one
+        // zlib stream a PNG holds. Each strip starts without the previous one's history, which
+        // costs a fraction of a percent in size.
+        scratch.parts.resize(static_cast<size_t>(strips));
+        std::vector<size_t> sizes(static_cast<size_t>(strips), 0);  // 0: the strip failed
+        // By pointer: inside the lambda the name `scratch` would be each helper thread's own.
+        PngScratch* const shared = &scratch;
+        auto strip = [&, shared](int i) {
+            // Whole bands to each strip, so a band chooses its form the same way on any thread.
+            auto edge = [&](int k) { return k == strips ? height : height * k / strips / kFormBandRows * kFormBandRows; };
+            const int first = edge(i), count = edge(i + 1) - first;
+            PngScratch& own = i == 0 ? *shared : StripScratch();
+            uint8_t* filtered = shared->filtered.data() + filteredRow * static_cast<size_t>(first);
+            FilterStrip(rows, first, count, plan, filtered, own);
+            libdeflate_compressor* c = CompressorFor(plan.level, own);
+            if (!c) return;
+            const size_t n = filteredRow * static_cast<size_t>(count);
+            std::vector<uint8_t>& part = shared->parts[static_cast<size_t>(i)];
+            const size_t partBound = libdeflate_deflate_compress_bound(c, n);
+            if (part.size() < partBound) part.resize(partBound);
+            sizes[static_cast<size_t>(i)] = libdeflate_deflate_compress(c, filtered, n, part.data(), partBound);
+        };
+        std::vector<std::thread> helpers;
+        helpers.reserve(static_cast<size_t>(strips - 1));
+        for (int i = 1; i < strips; ++i) {
+            try {
+                helpers.emplace_back(strip, i);
+            } catch (const std::system_error&) {
+                strip(i);  // no thread to be had (a process at its limit): this one does the strip
+            }
+        }
+        strip(0);
+        for (std::thread& t : helpers) t.join();
+
+        // The zlib stream: header (deflate, 32 KiB window, default level), the joined strips, and
+        // the Adler-32 of all the filtered data.
+        std::vector<uint8_t>& z = scratch.joined;
+        z.assign({0x78, 0x9C});
+        bool joined = std::find(sizes.begin(), sizes.end(), size_t{0}) == sizes.end();
+        for (int i = 0; i < strips && joined; ++i)
+            joined = AppendDeflatePart(z, {scratch.parts[static_cast<size_t>(i)].data(), sizes[static_cast<size_t>(i)]},
+                                       i == strips - 1);
+        if (joined && z.size() + 4 <= bound) {
+            uint8_t adler[4];
+            PutBe32(adler, libdeflate_adler32(1, scratch.filtered.data(), scratch.filtered.size()));
+            z.insert(z.end(), adler, adler + 4);
+            std::memcpy(scratch.compressed.data(), z.data(), z.size());
+            compressed = z.size();
+        }
+    } else {
+        FilterStrip(rows, 0, height, plan, scratch.filtered.data(), scratch);
+    }
+    if (compressed == 0)  // one thread, or a strip that could not be joined: the whole at once
+        compressed = libdeflate_zlib_compress(compressor, scratch.filtered.data(), scratch.filtered.size(),
+                                              scratch.compressed.data(), bound);
     if (compressed == 0) {
         SetError(error, "PNG compression failed");
         return false;
@@ -305,9 +483,9 @@ bool EncodePng(int width, int height, std::span<const uint8_t> bottomUpRgb, std:
     return true;
 }
 
-bool EncodeJpeg(int width, int height, std::span<const uint8_t> bottomUpRgb, int quality, std::vector<uint8_t>& out,
-                std::string* error) {
-    if (!CheckBlock(width, height, bottomUpRgb.size(), error)) return false;
+bool EncodeJpeg(int width, int height, std::span<const uint8_t> bottomUp, int quality, std::vector<uint8_t>& out,
+                std::string* error, Pixels layout) {
+    if (!CheckBlock(width, height, bottomUp.size(), layout, error)) return false;
     if (width > 65535 || height > 65535) {
         SetError(error, "JPEG sides are limited to 65535 pixels");
         return false;
@@ -336,8 +514,10 @@ bool EncodeJpeg(int width, int height, std::span<const uint8_t> bottomUpRgb, int
     unsigned char* jpeg = scratch.buffer;
     unsigned long size = scratch.capacity;
     // BOTTOMUP reads our rows in GL order, so no flipped copy is made.
-    if (tjCompress2(scratch.handle, bottomUpRgb.data(), width, width * 3, height, TJPF_RGB, &jpeg, &size, TJSAMP_420,
-                    quality, TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC) != 0) {
+    // The codec reads RGBX as it is: the fourth byte is skipped, not copied out first.
+    const bool rgbx = layout == Pixels::Rgbx;
+    if (tjCompress2(scratch.handle, bottomUp.data(), width, width * (rgbx ? 4 : 3), height, rgbx ? TJPF_RGBX : TJPF_RGB,
+                    &jpeg, &size, TJSAMP_420, quality, TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC) != 0) {
         SetError(error, std::string("JPEG encoding failed: ") + tjGetErrorStr2(scratch.handle));
         return false;
     }

@@ -20,6 +20,14 @@
 
 namespace hh::shot {
 
+// How a block holds its pixels: 3 bytes each (red, green, blue), or 4 with a fourth byte that is
+// ignored (the GPU's RGBA read-back as it comes).
+enum class Pixels { Rgb, Rgbx };
+
+// How hard the PNG encoder works: the smallest file it makes in good time, or the fastest (for a
+// writer that is falling behind).
+enum class PngEffort { Small, Fast };
+
 // Bytes of a tightly packed RGB8 block of `width` x `height`; 0 when either is not positive or
 // the block would exceed 2 GiB (more than any screen we capture).
 size_t RgbBlockSize(int width, int height);
@@ -33,16 +41,23 @@ std::vector<uint8_t> PpmHeader(int width, int height);
 bool EncodePpm(int width, int height, std::span<const uint8_t> bottomUpRgb, std::vector<uint8_t>& out,
                std::string* error = nullptr);
 
-// Standard 8-bit RGB PNG (rows flipped to top first; each row's filter chosen by the smallest
-// sum of signed residues, or no filter at all when a sample says that packs smaller; deflate
-// level 4) into `out`, which is resized to the file's length. False with a reason for a size
-// mismatch.
-bool EncodePng(int width, int height, std::span<const uint8_t> bottomUpRgb, std::vector<uint8_t>& out,
-               std::string* error = nullptr);
+// Standard 8-bit RGB PNG (rows flipped to top first) into `out`, which is resized to the file's
+// length. A few sampled bands of rows choose the deflate level: 2 for noise-like pictures, 6 for
+// rendered ones, whose bands of 128 rows are each stored unfiltered (flat, dark parts) or with
+// each row's filter of the smallest sum of signed residues, whichever a trial of some of their
+// rows packs smaller. PngEffort::Fast makes that choice once for the picture and takes level 1
+// unless its rows go unfiltered. False with a reason for a block whose size does not match. With `threads` > 1 strips of rows are filtered and
+// deflated on that many threads (this one and short-lived helpers) and joined into one stream.
+bool EncodePng(int width, int height, std::span<const uint8_t> bottomUp, std::vector<uint8_t>& out,
+               std::string* error = nullptr, Pixels layout = Pixels::Rgb, PngEffort effort = PngEffort::Small,
+               int threads = 1);
 
 // Baseline JPEG, 4:2:0 chroma, `quality` 1..100, into `out`. False with a reason for a size
 // mismatch, a side over 65535 pixels, a quality out of range or a codec failure.
-bool EncodeJpeg(int width, int height, std::span<const uint8_t> bottomUpRgb, int quality, std::vector<uint8_t>& out,
-                std::string* error = nullptr);
+bool EncodeJpeg(int width, int height, std::span<const uint8_t> bottomUp, int quality, std::vector<uint8_t>& out,
+                std::string* error = nullptr, Pixels layout = Pixels::Rgb);
+
+// `pixels` pixels of RGBX into RGB (the fourth byte dropped).
+void RgbxToRgb(const uint8_t* rgbx, uint8_t* rgb, size_t pixels);
 
 }  // namespace hh::shot

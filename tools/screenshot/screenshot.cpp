@@ -111,8 +111,11 @@ void ScreenShot::Capture() {
     }
     const int width = int(rect.width), height = int(rect.height);
     std::string error;
+    // Read straight into the job's buffer as the GPU gives it fastest (4 bytes a pixel): the
+    // writer drops the fourth byte, so the frame pays for the read alone, with no copy.
+    job.data = shots.TakeBuffer(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     const bool taken = renderer->RenderCamera(*camera, width, height, *renderTexture, &error) &&
-                       renderer->ReadRgb(*renderTexture, screenShot->rgb, &error);
+                       renderer->ReadRgbx(*renderTexture, job.data, &error);
     if (!taken) {
         if (hideGameObject) hideGameObject->SetActive(true);
         shots.WarnOnce("no screenshot of " + std::to_string(width) + "x" + std::to_string(height) + ": " + error);
@@ -131,7 +134,7 @@ void ScreenShot::Capture() {
             return FileName(dir, width, height, n, ext);
         };
         job.firstNumber = lastNumber_;
-        job.data = shots.TakeBufferCopy(screenShot->rgb);
+        job.pixels = Pixels::Rgbx;
         switch (format) {
             case Format::PNG:
                 job.encode = Job::Png;  // encoded by the writer, off the frame
@@ -212,6 +215,8 @@ void ScreenshotSystem::Submit(Job job) {
 std::vector<uint8_t> ScreenshotSystem::TakeBufferCopy(std::span<const uint8_t> pixels) {
     return writer_->TakeBufferCopy(pixels);
 }
+
+std::vector<uint8_t> ScreenshotSystem::TakeBuffer(size_t size) { return writer_->TakeBuffer(size); }
 
 void ScreenshotSystem::WaitIdle() { writer_->WaitIdle(); }
 

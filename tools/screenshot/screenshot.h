@@ -8,9 +8,9 @@
 // to it) takes one in the next frame step. Files go to <data folder>/screenshots as
 // screen_{w}x{h}_{n}.{ext}; each is logged as "Wrote screenshot {file} of size {bytes}".
 //
-// The frame renders, reads back and copies the pixels; encoding and the disk write happen on the
-// runtime's ScreenshotSystem, a small writer pool that outlives scenes and is drained when the
-// runtime ends. The frame waits only when the pool already has its fill of jobs in flight: a
+// The frame renders and reads the pixels back into a job buffer; dropping the read-back's fourth
+// byte, encoding and the disk write happen on the runtime's ScreenshotSystem, a small writer pool
+// that outlives scenes and is drained when the runtime ends. The frame waits only when the pool already has its fill of jobs in flight: a
 // capture is never dropped. Without a RenderSystem in the runtime a capture warns once and
 // writes nothing.
 //
@@ -41,10 +41,10 @@ struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
 };
 
-// A readable picture: 3 bytes a pixel (8-bit red, green, blue), bottom row first, no mipmaps.
+// The capture's picture: its size. Its pixels (8-bit red, green, blue, bottom row first) go from
+// the read-back straight into the writer's job buffer, so no copy of them is kept here.
 struct CaptureImage {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
 };
 
 class ScreenShot : public Component {
@@ -90,7 +90,7 @@ private:
 class ScreenshotSystem : public RuntimeSystem {
 public:
     // `options.log` is ignored: lines go to hh::Log.
-    explicit ScreenshotSystem(ScreenshotWriter::Options options = {});
+    explicit ScreenshotSystem(ScreenshotWriter::Options options = {.workers = GameWriterThreads()});
     // Finishes every submitted capture.
     ~ScreenshotSystem() override;
 
@@ -101,6 +101,8 @@ public:
     void Submit(Job job);
     // A recycled buffer holding a copy of `pixels` for a job.
     std::vector<uint8_t> TakeBufferCopy(std::span<const uint8_t> pixels);
+    // A recycled buffer of `size` bytes (contents unspecified) for a job to read into.
+    std::vector<uint8_t> TakeBuffer(size_t size);
     // Returns once every capture submitted so far has been written or has failed.
     void WaitIdle();
     // The latest results (up to the last 1024), oldest first.

@@ -15,7 +15,6 @@
 #include <system_error>
 
 #include "platform/io/files.h"
-#include "tools/screenshot/encoders.h"
 
 namespace hh::shot {
 namespace {
@@ -79,6 +78,30 @@ bool WriteRowsTopFirst(int fd, std::span<const uint8_t> block, size_t rowBytes, 
     return true;
 }
 
+// Writes the RGB of an RGBX block (`width` x `height`, bottom row first), top row first when
+// `topFirst`, a band of rows at a time through `scratch`: no whole-picture copy.
+bool WriteRgbxRows(int fd, std::span<const uint8_t> block, int width, int height, bool topFirst,
+                   std::vector<uint8_t>& scratch, int* err) {
+    constexpr int kBandRows = 64;
+    const size_t inRow = static_cast<size_t>(width) * 4, outRow = static_cast<size_t>(width) * 3;
+    if (block.size() != inRow * static_cast<size_t>(height)) {
+        *err = EINVAL;
+        return false;
+    }
+    scratch.resize(outRow * kBandRows);
+    for (int first = 0; first < height; first += kBandRows) {
+        const int rows = std::min(kBandRows, height - first);
+        for (int r = 0; r < rows; ++r) {
+            const int written = first + r;  // rows counted in the file's order
+            const int source = topFirst ? height - 1 - written : written;
+            RgbxToRgb(block.data() + static_cast<size_t>(source) * inRow, scratch.data() + r * outRow,
+                      static_cast<size_t>(width));
+        }
+        if (!WriteAll(fd, std::span<const uint8_t>(scratch.data(), outRow * rows), err)) return false;
+    }
+    return true;
+}
+
 #if defined(__SSE2__)
 void StreamCopy(uint8_t* dst, const uint8_t* src, size_t n) {
     size_t i = 0;
@@ -117,6 +140,8 @@ void CopyForWriter(std::span<const uint8_t> from, std::span<uint8_t> to) {
 #endif
     if (n) std::memcpy(to.data(), from.data(), n);
 }
+
+int GameWriterThreads() { return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 2, 4); }
 
 ScreenshotWriter::ScreenshotWriter(Options options) : options_(std::move(options)) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -217,19 +242,24 @@ void ScreenshotWriter::Run() {
     std::vector<uint8_t> encoded;  // this worker's PNG/JPEG output, reused
     for (;;) {
         Job job;
+        bool hurried = false;
         {
             std::unique_lock lock(mutex_);
             workAvailable_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;  // stopping, and nothing left
             job = std::move(queue_.front());
             queue_.pop_front();
+            // Another capture in flight besides this one: captures come faster than a
+            // careful PNG takes (a held key), so PNGs are made the fastest way until the
+            // writer is idle again, rather than let the frames wait for a slot.
+            hurried = inFlight_ > 1;
         }
-        Finish(job, encoded);
+        Finish(job, encoded, hurried);
     }
 }
 
-void ScreenshotWriter::Finish(Job& job, std::vector<uint8_t>& encoded) {
-    Process(job, encoded);
+void ScreenshotWriter::Finish(Job& job, std::vector<uint8_t>& encoded, bool hurried) {
+    Process(job, encoded, hurried);
     {
         std::lock_guard lock(mutex_);
         if (job.data.capacity() >= kMinRecycledBytes &&
@@ -240,7 +270,7 @@ void ScreenshotWriter::Finish(Job& job, std::vector<uint8_t>& encoded) {
     slotFreed_.notify_all();
 }
 
-void ScreenshotWriter::Process(Job& job, std::vector<uint8_t>& encoded) {
+void ScreenshotWriter::Process(Job& job, std::vector<uint8_t>& encoded, bool hurried) {
     WriteResult result;
     auto finish = [&] {
         {
@@ -261,11 +291,24 @@ void ScreenshotWriter::Process(Job& job, std::vector<uint8_t>& encoded) {
 
     std::span<const uint8_t> body = job.data;
     std::span<const uint8_t> header = job.header;
+    const bool rgbx = job.pixels == Pixels::Rgbx;
+    if (rgbx && job.encode == Job::None) {
+        const size_t rgb = RgbBlockSize(job.width, job.height);
+        if (rgb == 0 || job.data.size() != rgb / 3 * 4 || (job.rowBytes != 0 && job.rowBytes != rgb / job.height)) {
+            result.error = "RGBX block of " + std::to_string(job.data.size()) + " bytes does not match " +
+                           std::to_string(job.width) + "x" + std::to_string(job.height);
+            return finish();
+        }
+    }
     if (job.encode != Job::None) {
         std::string error;
         const bool ok = job.encode == Job::Png
-                            ? EncodePng(job.width, job.height, job.data, encoded, &error)
-                            : EncodeJpeg(job.width, job.height, job.data, job.jpegQuality, encoded, &error);
+                            ? EncodePng(job.width, job.height, job.data, encoded, &error, job.pixels,
+                                        hurried ? PngEffort::Fast : PngEffort::Small,
+                                        // Alone in flight, the other workers are idle: the picture
+                                        // is deflated in strips on as many threads as the pool has.
+                                        hurried ? 1 : std::max(1, options_.workers))
+                            : EncodeJpeg(job.width, job.height, job.data, job.jpegQuality, encoded, &error, job.pixels);
         if (!ok) {
             result.error = error;
             return finish();
@@ -292,8 +335,11 @@ void ScreenshotWriter::Process(Job& job, std::vector<uint8_t>& encoded) {
         return finish();
     }
     int err = 0;
-    bool ok = WriteAll(fd, header, &err) &&
-              (job.rowBytes > 0 ? WriteRowsTopFirst(fd, body, job.rowBytes, &err) : WriteAll(fd, body, &err));
+    bool ok = WriteAll(fd, header, &err);
+    if (ok && rgbx && job.encode == Job::None)
+        ok = WriteRgbxRows(fd, body, job.width, job.height, job.rowBytes > 0, encoded, &err);
+    else if (ok)
+        ok = job.rowBytes > 0 ? WriteRowsTopFirst(fd, body, job.rowBytes, &err) : WriteAll(fd, body, &err);
     if (::close(fd) != 0 && ok) {  // late write-back errors (quota, network file systems) show here
         ok = false;
         err = errno;
@@ -329,7 +375,7 @@ void ScreenshotWriter::Process(Job& job, std::vector<uint8_t>& encoded) {
         return finish();
     }
     result.ok = true;
-    result.bytes = body.size();
+    result.bytes = rgbx && job.encode == Job::None ? body.size() / 4 * 3 : body.size();
     finish();
 }
 

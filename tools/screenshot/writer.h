@@ -4,20 +4,24 @@
 //   hh::shot::ScreenshotWriter writer({.workers = 2, .maxInFlight = 8,
 //                                      .log = [](bool warning, const std::string& line) { ... }});
 //   hh::shot::Job job;
-//   job.data = writer.TakeBuffer(w * h * 3);      // recycled, no fresh page faults
-//   target.ReadRgb(job.data);                      // read straight in: no copy at all
+//   job.data = writer.TakeBuffer(w * h * 4);      // recycled, no fresh page faults
+//   target.ReadRgbx(job.data);                     // read straight in: no copy at all
+//   job.pixels = hh::shot::Pixels::Rgbx;           // the fourth bytes are dropped here, off the frame
 //   // or, from pixels you already hold:  job.data = writer.TakeBufferCopy(pixels);
 //   job.header = hh::shot::PpmHeader(w, h);        // or job.encode = Job::Png / Job::Jpeg + size
 //   job.nameFor = [](int n) { return "Screenshots/shot_" + std::to_string(n) + ".ppm"; };
 //   job.firstNumber = nextNumber;                  // the result reports the number really used
 //   writer.Submit(std::move(job));                 // blocks only while maxInFlight jobs are pending
 //
+// A PNG alone in flight is deflated in strips on as many threads as the pool has workers (the
+// others are idle meanwhile); while other captures are in flight too (a held key) each PNG takes
+// the fast form on its own worker, so the pool keeps up rather than make the frames wait.
 // Files are written under a hidden temporary name (TempNameFor) and then moved to their name
 // without replacing: an existing file is never overwritten, and a kill never leaves a cut-off
 // file under a real name. With `nameFor` the worker tries firstNumber, firstNumber+1, ... until
 // a name is free and reports what it used.
 // Success logs "Wrote screenshot {file} of size {bytes}" (bytes of the data, header not counted;
-// for PNG/JPEG the encoded length); any failure logs one warning naming the file and the reason
+// for PNG/JPEG the encoded length; RGB bytes for an RGBX block); any failure logs one warning naming the file and the reason
 // and leaves no partial file. Nothing is ever dropped. The log and onDone callbacks run on worker
 // threads, one at a time; they must not call Submit (it could wait on itself).
 #pragma once
@@ -31,6 +35,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tools/screenshot/encoders.h"
 
 namespace hh::shot {
 
@@ -54,6 +60,9 @@ struct Job {
                                                // bottom-up RGB block to encode instead
     size_t rowBytes = 0;                       // > 0: `data` is whole rows of this many bytes,
                                                // bottom row first, written top row first (PPM)
+    Pixels pixels = Pixels::Rgb;               // Rgbx: `data` is width x height pixels of 4 bytes,
+                                               // bottom row first, and what is written or encoded
+                                               // is their RGB (rowBytes, if set, is then width*3)
     Encode encode = None;
     int width = 0, height = 0;                 // pixels of `data`, for Png/Jpeg
     int jpegQuality = 75;                      // 1..100
@@ -65,6 +74,11 @@ struct Job {
 // been written the caches are cold and this is about 3x faster than memcpy; when they are hot
 // it costs about the same. Copies min(from.size(), to.size()) bytes.
 void CopyForWriter(std::span<const uint8_t> from, std::span<uint8_t> to);
+
+// Worker threads for the game's writer pool: half the machine's cores, 2 to 4. A key held at
+// 60 captures a second on a detailed scene takes about four to encode 1080p PNGs as fast as they
+// come; a four-core phone keeps two cores for the game.
+int GameWriterThreads();
 
 class ScreenshotWriter {
 public:
@@ -107,8 +121,9 @@ public:
 
 private:
     void Run();
-    void Finish(Job& job, std::vector<uint8_t>& encoded);  // Process, then recycle and free the slot
-    void Process(Job& job, std::vector<uint8_t>& encoded);
+    // Process, then recycle and free the slot. `hurried`: other jobs are in flight too.
+    void Finish(Job& job, std::vector<uint8_t>& encoded, bool hurried = false);
+    void Process(Job& job, std::vector<uint8_t>& encoded, bool hurried);
     void Log(bool warning, const std::string& line);
 
     Options options_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/render/gl_context.h"
 
@@ -306,6 +307,15 @@ TEST_P(RenderTest, AnySizeReadsBackTightlyPacked) {
                     wrong += !(2 * x < s.w ? red : blue);
                 }
             EXPECT_EQ(wrong, 0) << "pixels of the wrong colour, " << s.w << "x" << s.h;
+
+            // The capture's read (4 bytes a pixel, no copy) holds the same picture.
+            std::vector<uint8_t> rgbx(3, 0xCD);
+            ASSERT_TRUE(target_->ReadRgbx(rgbx, &error)) << error;
+            ASSERT_EQ(rgbx.size(), static_cast<size_t>(s.w) * s.h * 4) << s.w << "x" << s.h;
+            size_t differing = 0;
+            for (size_t p = 0; p < static_cast<size_t>(s.w) * s.h; ++p)
+                differing += std::memcmp(&rgbx[p * 4], &out[p * 3], 3) != 0;
+            EXPECT_EQ(differing, 0u) << "pixels where the RGBX read differs, " << s.w << "x" << s.h;
         }
     }
 }
@@ -593,6 +603,9 @@ TEST_P(RenderTest, RejectsBadSizesAndCameras) {
     std::string error;
     std::vector<uint8_t> out;
     EXPECT_FALSE(target_->ReadRgb(out, &error)) << "nothing rendered yet";
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(target_->ReadRgbx(out, &error)) << "nothing rendered yet";
     EXPECT_FALSE(error.empty());
 
     struct Case { const char* name; int w, h; CameraView camera; };

@@ -15,6 +15,7 @@ namespace {
 
 using testing::FlipRows;
 using testing::MakeTestImage;
+using testing::ToRgbx;
 
 // Decodes a PNG with libpng; false with libpng's message on any defect (bad CRC included).
 bool DecodePng(const std::vector<uint8_t>& file, int* width, int* height, std::vector<uint8_t>* topDownRgb,
@@ -76,7 +77,31 @@ TEST(Encoders, RefuseBlocksThatDoNotMatchTheirSize) {
         error.clear();
         EXPECT_FALSE(EncodeJpeg(c.width, c.height, rgb, 75, out, &error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
+        for (bool png : {true, false}) {
+            error.clear();
+            EXPECT_FALSE(png ? EncodePng(c.width, c.height, rgb, out, &error, Pixels::Rgbx)
+                             : EncodeJpeg(c.width, c.height, rgb, 75, out, &error, Pixels::Rgbx))
+                << c.name << " as RGBX";
+            EXPECT_FALSE(error.empty()) << c.name;
+        }
     }
+    // An RGB block handed over as RGBX is a quarter short.
+    const std::vector<uint8_t> rgb(8 * 4 * 3, 1);
+    std::vector<uint8_t> out;
+    std::string error;
+    EXPECT_FALSE(EncodePng(8, 4, rgb, out, &error, Pixels::Rgbx));
+    EXPECT_NE(error.find("RGBX"), std::string::npos) << error;
+    EXPECT_FALSE(EncodeJpeg(8, 4, rgb, 75, out, &error, Pixels::Rgbx));
+}
+
+TEST(Jpeg, AnRgbxBlockEncodesExactlyLikeItsRgb) {
+    const int w = 161, h = 91;
+    const std::vector<uint8_t> rgb = MakeTestImage(w, h, 5);
+    std::vector<uint8_t> fromRgb, fromRgbx;
+    std::string error;
+    ASSERT_TRUE(EncodeJpeg(w, h, rgb, 75, fromRgb, &error)) << error;
+    ASSERT_TRUE(EncodeJpeg(w, h, ToRgbx(rgb), 75, fromRgbx, &error, Pixels::Rgbx)) << error;
+    EXPECT_TRUE(fromRgb == fromRgbx);
 }
 
 TEST(Png, DecodesLosslesslyTopRowFirst) {
@@ -116,7 +141,7 @@ TEST(Png, EveryKindOfPictureDecodesToItsPixels) {
     };
     struct Size { int w, h; };
     for (const Picture& picture : pictures) {
-        for (Size s : {Size{1, 1}, Size{5, 4}, Size{17, 9}, Size{101, 67}, Size{700, 130}}) {
+        for (Size s : {Size{1, 1}, Size{5, 4}, Size{17, 9}, Size{101, 67}, Size{700, 130}, Size{301, 400}}) {
             std::vector<uint8_t> rgb(static_cast<size_t>(s.w) * s.h * 3);
             uint32_t state = 99;
             for (int y = 0; y < s.h; ++y)
@@ -125,16 +150,44 @@ TEST(Png, EveryKindOfPictureDecodesToItsPixels) {
                         state = state * 1664525u + 1013904223u;
                         rgb[(static_cast<size_t>(y) * s.w + x) * 3 + c] = picture.value(x, y, c, state);
                     }
-            std::vector<uint8_t> png, decoded;
-            std::string error;
-            ASSERT_TRUE(EncodePng(s.w, s.h, rgb, png, &error)) << picture.name << ": " << error;
-            int w = 0, h = 0;
-            ASSERT_TRUE(DecodePng(png, &w, &h, &decoded, &error)) << picture.name << " " << s.w << "x" << s.h << ": "
-                                                                  << error;
-            EXPECT_EQ(w, s.w);
-            EXPECT_EQ(h, s.h);
-            EXPECT_TRUE(decoded == FlipRows(rgb, s.w, s.h)) << picture.name << " differs at " << s.w << "x" << s.h;
+            // The same picture as the read-back's RGBX (fourth byte noise) and through the fast
+            // path a busy writer takes must decode to the same pixels.
+            const std::vector<uint8_t> rgbx = ToRgbx(rgb);
+            struct Form { const char* name; Pixels layout; PngEffort effort; int threads; };
+            for (Form form : {Form{"RGB", Pixels::Rgb, PngEffort::Small, 1}, Form{"RGBX", Pixels::Rgbx, PngEffort::Small, 1},
+                              Form{"fast", Pixels::Rgb, PngEffort::Fast, 1}, Form{"RGBX fast", Pixels::Rgbx, PngEffort::Fast, 1},
+                              Form{"strips", Pixels::Rgbx, PngEffort::Small, 3}}) {
+                std::vector<uint8_t> png, decoded;
+                std::string error;
+                ASSERT_TRUE(EncodePng(s.w, s.h, form.layout == Pixels::Rgb ? rgb : rgbx, png, &error, form.layout,
+                                      form.effort, form.threads))
+                    << picture.name << " " << form.name << ": " << error;
+                int w = 0, h = 0;
+                ASSERT_TRUE(DecodePng(png, &w, &h, &decoded, &error))
+                    << picture.name << " " << form.name << " " << s.w << "x" << s.h << ": " << error;
+                EXPECT_EQ(w, s.w);
+                EXPECT_EQ(h, s.h);
+                EXPECT_TRUE(decoded == FlipRows(rgb, s.w, s.h))
+                    << picture.name << " " << form.name << " differs at " << s.w << "x" << s.h;
+            }
         }
+    }
+}
+
+// A 1080p capture in strips on several threads, as a writer with idle workers makes it: one valid
+// stream, the same pixels, and about the size of the one-thread file.
+TEST(Png, StripsOnSeveralThreadsMakeOneValidStream) {
+    const int w = 1920, h = 1080;
+    const std::vector<uint8_t> rgb = MakeTestImage(w, h, 77);
+    std::vector<uint8_t> single, png, decoded;
+    std::string error;
+    ASSERT_TRUE(EncodePng(w, h, rgb, single, &error)) << error;
+    for (int threads : {2, 4, 7}) {
+        ASSERT_TRUE(EncodePng(w, h, rgb, png, &error, Pixels::Rgb, PngEffort::Small, threads)) << error;
+        int dw = 0, dh = 0;
+        ASSERT_TRUE(DecodePng(png, &dw, &dh, &decoded, &error)) << threads << " threads: " << error;
+        EXPECT_TRUE(decoded == FlipRows(rgb, w, h)) << threads << " threads";
+        EXPECT_LT(static_cast<double>(png.size()), 1.01 * static_cast<double>(single.size())) << threads << " threads";
     }
 }
 

@@ -38,4 +38,15 @@ inline std::vector<uint8_t> FlipRows(const std::vector<uint8_t>& rgb, int width,
     return out;
 }
 
+// The same pixels with a fourth byte each, as a read-back gives them; the fourth bytes vary, so
+// anything that reads them instead of dropping them shows.
+inline std::vector<uint8_t> ToRgbx(const std::vector<uint8_t>& rgb) {
+    std::vector<uint8_t> out(rgb.size() / 3 * 4);
+    for (size_t p = 0; p < rgb.size() / 3; ++p) {
+        std::copy_n(rgb.begin() + static_cast<std::ptrdiff_t>(p * 3), 3, out.begin() + static_cast<std::ptrdiff_t>(p * 4));
+        out[p * 4 + 3] = static_cast<uint8_t>(p * 37 + 11);
+    }
+    return out;
+}
+
 }  // namespace hh::shot::testing

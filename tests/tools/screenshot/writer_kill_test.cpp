@@ -58,7 +58,10 @@ TEST(WriterKill, AKilledWriterLeavesOnlyWholeFilesUnderTheirNames) {
         if (child == 0) {
             ::close(signals[0]);
             const int out = signals[1];
-            ScreenshotWriter writer({.workers = 2, .maxInFlight = 2});
+            ScreenshotWriter::Options options;
+            options.workers = 2;
+            options.maxInFlight = 2;
+            ScreenshotWriter writer(options);
             // Nobody reads these after the kill; a full pipe must not stall the writer.
             ::fcntl(out, F_SETFL, O_NONBLOCK);
             if (::write(out, "s", 1) != 1) ::_exit(2);

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -189,6 +191,104 @@ TEST_F(WriterTest, EncodesPngAndJpegOnTheWorker) {
     }
     EXPECT_TRUE(lines.count("Wrote screenshot " + (dir_ / "a.png").string() + " of size " + std::to_string(png.size())));
     EXPECT_TRUE(lines.count("Wrote screenshot " + (dir_ / "a.jpg").string() + " of size " + std::to_string(jpg.size())));
+}
+
+// What the game hands over: the read-back's RGBX block. Every format comes out as if the block
+// had been RGB (the fourth bytes dropped on the worker), with the RGB size in the log line; a
+// block of the wrong size fails with a warning and leaves no file.
+TEST_F(WriterTest, RgbxBlocksAreWrittenAsTheirRgbInEveryFormat) {
+    const int w = 203, h = 150;  // odd width, more rows than one conversion band
+    const std::vector<uint8_t> rgb = testing::MakeTestImage(w, h, 21);
+    const size_t rgbBytes = rgb.size();
+    struct Case {
+        const char* file;
+        Job::Encode encode;
+        bool ppm;
+    };
+    const Case cases[] = {{"a.ppm", Job::None, true}, {"a.raw", Job::None, false}, {"a.png", Job::Png, false},
+                          {"a.jpg", Job::Jpeg, false}};
+    std::map<std::string, WriteResult> results;
+    std::mutex resultsMutex;
+    {
+        ScreenshotWriter writer({.workers = 2, .log = log_.Fn()});
+        for (const Case& c : cases) {
+            for (bool wrongSize : {false, true}) {
+                Job job;
+                job.filename = (dir_ / (std::string(wrongSize ? "bad_" : "") + c.file)).string();
+                job.data = testing::ToRgbx(rgb);
+                if (wrongSize) job.data.resize(rgbBytes);
+                job.pixels = Pixels::Rgbx;
+                job.encode = c.encode;
+                job.width = w;
+                job.height = h;
+                if (c.ppm) {
+                    job.header = PpmHeader(w, h);
+                    job.rowBytes = static_cast<size_t>(w) * 3;
+                }
+                job.onDone = [&](const WriteResult& r) {
+                    std::lock_guard lock(resultsMutex);
+                    results[fs::path(r.filename).filename().string()] = r;
+                };
+                writer.Submit(std::move(job));
+            }
+        }
+    }
+    std::vector<uint8_t> ppm, jpg;
+    ASSERT_TRUE(EncodePpm(w, h, rgb, ppm));
+    ASSERT_TRUE(EncodeJpeg(w, h, rgb, 75, jpg));
+    EXPECT_TRUE(ReadFile(dir_ / "a.ppm") == std::string(ppm.begin(), ppm.end()));
+    EXPECT_TRUE(ReadFile(dir_ / "a.raw") == std::string(rgb.begin(), rgb.end())) << "raw stays bottom row first";
+    EXPECT_TRUE(ReadFile(dir_ / "a.jpg") == std::string(jpg.begin(), jpg.end()));
+    const std::string png = ReadFile(dir_ / "a.png");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size())) << image.message;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> decoded(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) << image.message;
+    EXPECT_TRUE(decoded == testing::FlipRows(rgb, w, h));
+
+    EXPECT_EQ(results["a.ppm"].bytes, rgbBytes);
+    EXPECT_EQ(results["a.raw"].bytes, rgbBytes);
+    for (const Case& c : cases) {
+        const std::string bad = std::string("bad_") + c.file;
+        EXPECT_FALSE(results[bad].ok) << bad;
+        EXPECT_FALSE(results[bad].error.empty()) << bad;
+        EXPECT_FALSE(fs::exists(dir_ / bad)) << bad;
+    }
+    EXPECT_EQ(FileCount(), 4u);
+}
+
+// More PNG jobs than workers, all at once: jobs in flight together are encoded the fast way, and
+// every file still decodes to its own pixels.
+TEST_F(WriterTest, PngsQueuedBehindOthersStillDecodeToTheirPixels) {
+    const int w = 300, h = 170;
+    std::vector<std::vector<uint8_t>> pictures;
+    {
+        ScreenshotWriter writer({.workers = 1, .maxInFlight = 6, .log = log_.Fn()});
+        for (int i = 0; i < 6; ++i) {
+            pictures.push_back(testing::MakeTestImage(w, h, 40 + i));
+            Job job;
+            job.nameFor = Numbered(".png");
+            job.firstNumber = i;
+            job.data = testing::ToRgbx(pictures.back());
+            job.pixels = Pixels::Rgbx;
+            job.encode = Job::Png;
+            job.width = w;
+            job.height = h;
+            writer.Submit(std::move(job));
+        }
+    }
+    for (int i = 0; i < 6; ++i) {
+        const std::string png = ReadFile(dir_ / ("shot_" + std::to_string(i) + ".png"));
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size())) << i << ": " << image.message;
+        image.format = PNG_FORMAT_RGB;
+        std::vector<uint8_t> decoded(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) << image.message;
+        EXPECT_TRUE(decoded == testing::FlipRows(pictures[i], w, h)) << "picture " << i;
+    }
 }
 
 TEST_F(WriterTest, NeverOverwritesAndMovesToTheNextFreeNumber) {
