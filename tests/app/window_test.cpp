@@ -94,8 +94,10 @@ public:
         }
         return true;
     }
-    // Asks it to end (SIGTERM), waits up to `seconds`, then kills it. The exit code, or -1.
-    int Stop(double seconds = 5) {
+    // Asks it to end (SIGTERM), waits up to `seconds`, then kills it. The exit code, or -1. (A
+    // sanitizer build on a loaded machine may take a while to close cleanly; a quick one does not
+    // wait.)
+    int Stop(double seconds = kPatience) {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             auto until = Clock::now() + std::chrono::duration<double>(seconds);
