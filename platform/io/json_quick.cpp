@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -187,11 +189,23 @@ private:
                 }
             }
         }
-        // Both this and the full parser's strtod round correctly; anything at the edges (out of
-        // range, below the normal doubles) is left to the full parser.
-        double d;
-        auto r = std::from_chars(start, p_, d);
-        if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) return false;
+        // As the full parser converts it: strtod on the token alone (a copy, so that it stops
+        // where the token does). Whatever it does not read whole (a locale whose decimal point
+        // is not '.') or reads as infinite is left to the full parser.
+        const size_t n = size_t(p_ - start);
+        char small[64];
+        std::string large;
+        char* token = small;
+        if (n < sizeof small) {
+            std::memcpy(small, start, n);
+            small[n] = '\0';
+        } else {
+            large.assign(start, n);
+            token = large.data();
+        }
+        char* end = nullptr;
+        const double d = std::strtod(token, &end);
+        if (end != token + n || !std::isfinite(d)) return false;
         *slot = d;
         return true;
     }

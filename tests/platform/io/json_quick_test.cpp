@@ -67,7 +67,7 @@ TEST(JsonQuick, BuildsTheFullParsersTree) {
         "18446744073709551616",          // one more: a double
         "-9223372036854775808",          // the smallest signed
         "-9223372036854775809",          // one less: a double
-        "0.1", "1e308", "true", "false", "null",
+        "0.1", "1e308", "1e-400", "4.9e-324", "true", "false", "null",  // below the normal doubles too
         "\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\"",
         "{\"z\": 1, \"a\": [1, -1, 1.0, \"x\", null, true, {\"k\": []}]}",
         std::string(512, '[') + std::string(512, ']'),
@@ -88,7 +88,7 @@ TEST(JsonQuick, DeclinesWhatItIsNotSureOf) {
         std::string(513, '[') + std::string(513, ']'),  // too deep: the full checks say where
         "\"\\u0041\"", "\"\\x\"", "\"tab\there\"", "\"caf\xc3\xa9\"", "\"\xff\"",
         "\xEF\xBB\xBF{}",                             // a byte-order mark
-        "1e400", "-1e400", "1e-400",                  // out of range, or below the normal doubles
+        "1e400", "-1e400",                            // too large for a double
         std::string("[1,\0 2]", 7), "/* c */ {}",
     };
     for (const std::string& text : declined) {
