@@ -5,6 +5,10 @@
 #include <libdeflate.h>
 #include <turbojpeg.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -149,10 +153,23 @@ void ApplyFilter(Filter f, const uint8_t* cur, const uint8_t* prev, uint8_t* d, 
 }
 
 // The usual estimate of how well a filtered row compresses: the sum of its bytes read as signed
-// (small residues either side of zero are what deflate codes cheaply).
+// (small residues either side of zero are what deflate codes cheaply). It runs five times a row,
+// so it is worth doing well: |b| as a signed byte is min(b, -b) read unsigned, and SSE2 sums 16
+// such bytes in one instruction.
 uint64_t SignedMagnitude(const uint8_t* d, size_t n) {
     uint64_t total = 0;
     size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sums = zero;  // two 64-bit partial sums
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i magnitude = _mm_min_epu8(v, _mm_sub_epi8(zero, v));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(magnitude, zero));
+    }
+    total = static_cast<uint64_t>(_mm_cvtsi128_si64(sums)) +
+            static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#else
     for (; i + 16 <= n; i += 16) {
         const Bytes16 v = Load16(d + i);
         const Bytes16 m = v < 128 ? v : Bytes16(-v);  // |v| as signed, 0..128
@@ -163,6 +180,7 @@ uint64_t SignedMagnitude(const uint8_t* d, size_t n) {
         const Shorts8 sum = lo + hi;
         for (int k = 0; k < 8; ++k) total += static_cast<uint64_t>(sum[k]);
     }
+#endif
     for (; i < n; ++i) total += d[i] < 128 ? d[i] : 256 - d[i];
     return total;
 }
@@ -292,12 +310,13 @@ void FilterStrip(const RowSource& rows, int first, int count, const PngPlan& pla
 }
 
 // Picks the plan from a few bands of rows: first how well they pack at level 1 (noise or a
-// rendered room). Rendered pictures then choose unfiltered or filtered rows band by band, by
-// compressing a few rows of each both ways: unfiltered rows beat every filter on flat, dark
-// parts (whole runs of the same pixels repeat from row to row), while filters win on texture and
-// noise, and the cheap estimates of filter cost cannot tell the two apart. A hurried picture
-// makes the one choice for the whole picture from the sample, and keeps level 6 only when that
-// is unfiltered rows (which pack fastest that way); otherwise it takes the fastest level.
+// rendered room), then, for rendered pictures, whether they pack smaller unfiltered or filtered
+// at level 6. Unfiltered rows beat every filter on flat, dark pictures (whole runs of the same
+// pixels repeat from row to row), while filters win on texture and noise, and the cheap estimates
+// of filter cost cannot tell the two apart. When the sample says unfiltered, the whole picture is
+// (a dim room: the fastest form, too); else each band chooses for itself, by compressing a few of
+// its rows both ways (textured rooms have flat parts: a dark ceiling). A hurried picture makes
+// the sample's choice for the whole picture and, filtered, takes the fastest level.
 PngPlan ChoosePlan(const RowSource& rows, PngEffort effort, PngScratch& s) {
     constexpr int kBands = 4, kBandRows = 16;
     const size_t filteredRow = rows.stride + 1;
@@ -314,11 +333,11 @@ PngPlan ChoosePlan(const RowSource& rows, PngEffort effort, PngScratch& s) {
     const size_t quick = Pack(s.sample.data(), s.sample.size(), 1, s);
     if (quick == 0 || static_cast<double>(quick) > kNoisyShare * static_cast<double>(s.sample.size()))
         return {effort == PngEffort::Fast ? kHurriedLevel : kNoisyLevel, RowForm::Filtered};
-    if (effort == PngEffort::Small) return {kRenderedLevel, RowForm::ByBand};
     const size_t filtered = Pack(s.sample.data(), s.sample.size(), kRenderedLevel, s);
     fill(false);
     const size_t unfiltered = Pack(s.sample.data(), s.sample.size(), kRenderedLevel, s);
     if (unfiltered != 0 && unfiltered < filtered) return {kRenderedLevel, RowForm::Unfiltered};
+    if (effort == PngEffort::Small) return {kRenderedLevel, RowForm::ByBand};
     return {kHurriedLevel, RowForm::Filtered};
 }
 
