@@ -79,7 +79,6 @@ typedef int16_t Shorts8 __attribute__((vector_size(16)));
 // first pixel count as zero. Sixteen (Paeth: eight) bytes a step through vector types, which the
 // compiler does not do by itself here.
 enum Filter : uint8_t { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
-constexpr int kFilterCount = 5;
 
 Bytes16 Load16(const uint8_t* p) {
     Bytes16 v;
