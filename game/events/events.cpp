@@ -1,5 +1,7 @@
 #include "game/events/events.h"
 
+#include "platform/core/runtime.h"
+
 namespace house {
 
 void MessageEvent::Start() {
@@ -26,6 +28,21 @@ void MessageEvent::Describe(hh::KindBuilder<MessageEvent>& k) {
 
 void LevelTitle::Start() {
     if (Texts) Texts->SetTrigger(Trigger);
+}
+
+// The card would sit over the pause and options panels and make them hard to read, so it steps
+// aside while time stands still (every panel pauses) and comes back for the seconds it had left:
+// the animator counts game time, which stood still too. A player who pauses at once, say to set
+// the options first, still gets to read where they are and what to look for.
+void LevelTitle::Update() {
+    if (!Texts || !Texts->isAliveComponent()) return;
+    auto trigger = Texts->triggers.find(Trigger);
+    if (trigger == Texts->triggers.end()) return;
+    hh::GameObject* card = trigger->second.show;
+    // Once its time is up the animator has hidden it for good.
+    if (!card || !card->isAlive() || !Texts->isShowing(card)) return;
+    const bool paused = hh::Time::timeScale() <= 0;
+    if (card->activeSelf() == paused) card->SetActive(!paused);
 }
 
 void LevelTitle::Describe(hh::KindBuilder<LevelTitle>& k) {

@@ -6,7 +6,7 @@
 //   { "type": "MessageEvent", "Message": "HUD/Hints/FuseBlown#Animator", "Trigger": "Text",
 //     "LightsOut": "House/Mains", "Sound": "Sounds/bang#AudioSource" }
 // LevelTitle fires its animator's trigger once when the level starts (the level's name and what
-// to look for).
+// to look for), and keeps the card out of the way while the game is paused.
 #pragma once
 
 #include <string>
@@ -43,6 +43,7 @@ public:
     std::string Trigger = "Title";
 
     void Start() override;
+    void Update() override;
     static void Describe(hh::KindBuilder<LevelTitle>& k);
 };
 

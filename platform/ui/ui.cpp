@@ -229,6 +229,10 @@ int Animator::triggerCount(const std::string& name) const {
     return it == counts_.end() ? 0 : it->second;
 }
 
+bool Animator::isShowing(const GameObject* object) const {
+    return std::any_of(shown_.begin(), shown_.end(), [object](const Shown& s) { return s.object == object; });
+}
+
 void Animator::Update() {
     double now = Time::time();
     std::erase_if(shown_, [now](const Shown& s) {

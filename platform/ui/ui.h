@@ -150,6 +150,8 @@ public:
     void SetTrigger(const std::string& name);
     const std::string& lastTrigger() const { return lastTrigger_; }
     int triggerCount(const std::string& name) const;
+    // Whether a trigger's `show` still has time left (it goes when Update sees the time is up).
+    bool isShowing(const GameObject* object) const;
 
     void Update() override;
     static void Describe(KindBuilder<Animator>& k);

@@ -310,12 +310,13 @@ void FilterStrip(const RowSource& rows, int first, int count, const PngPlan& pla
 }
 
 // Picks the plan from a few bands of rows: first how well they pack at level 1 (noise or a
-// rendered room). Rendered pictures then choose unfiltered or filtered rows band by band, by
-// compressing a few rows of each both ways: unfiltered rows beat every filter on flat, dark
-// parts (whole runs of the same pixels repeat from row to row), while filters win on texture and
-// noise, and the cheap estimates of filter cost cannot tell the two apart. A hurried picture
-// makes the one choice for the whole picture from the sample, and keeps level 6 only when that
-// is unfiltered rows (which pack fastest that way); otherwise it takes the fastest level.
+// rendered room), then, for rendered pictures, whether they pack smaller unfiltered or filtered
+// at level 6. Unfiltered rows beat every filter on flat, dark pictures (whole runs of the same
+// pixels repeat from row to row), while filters win on texture and noise, and the cheap estimates
+// of filter cost cannot tell the two apart. When the sample says unfiltered, the whole picture is
+// (a dim room: the fastest form, too); else each band chooses for itself, by compressing a few of
+// its rows both ways (textured rooms have flat parts: a dark ceiling). A hurried picture makes
+// the sample's choice for the whole picture and, filtered, takes the fastest level.
 PngPlan ChoosePlan(const RowSource& rows, PngEffort effort, PngScratch& s) {
     constexpr int kBands = 4, kBandRows = 16;
     const size_t filteredRow = rows.stride + 1;
@@ -332,11 +333,11 @@ PngPlan ChoosePlan(const RowSource& rows, PngEffort effort, PngScratch& s) {
     const size_t quick = Pack(s.sample.data(), s.sample.size(), 1, s);
     if (quick == 0 || static_cast<double>(quick) > kNoisyShare * static_cast<double>(s.sample.size()))
         return {effort == PngEffort::Fast ? kHurriedLevel : kNoisyLevel, RowForm::Filtered};
-    if (effort == PngEffort::Small) return {kRenderedLevel, RowForm::ByBand};
     const size_t filtered = Pack(s.sample.data(), s.sample.size(), kRenderedLevel, s);
     fill(false);
     const size_t unfiltered = Pack(s.sample.data(), s.sample.size(), kRenderedLevel, s);
     if (unfiltered != 0 && unfiltered < filtered) return {kRenderedLevel, RowForm::Unfiltered};
+    if (effort == PngEffort::Small) return {kRenderedLevel, RowForm::ByBand};
     return {kHurriedLevel, RowForm::Filtered};
 }
 

@@ -43,10 +43,11 @@ bool EncodePpm(int width, int height, std::span<const uint8_t> bottomUpRgb, std:
 
 // Standard 8-bit RGB PNG (rows flipped to top first) into `out`, which is resized to the file's
 // length. A few sampled bands of rows choose the deflate level: 2 for noise-like pictures, 6 for
-// rendered ones, whose bands of 128 rows are each stored unfiltered (flat, dark parts) or with
-// each row's filter of the smallest sum of signed residues, whichever a trial of some of their
-// rows packs smaller. PngEffort::Fast makes that choice once for the picture and takes level 1
-// unless its rows go unfiltered. False with a reason for a block whose size does not match. With `threads` > 1 strips of rows are filtered and
+// rendered ones, stored unfiltered when the sample packs smaller that way (dim flat rooms), else
+// band by band (128 rows) unfiltered or with each row's filter of the smallest sum of signed
+// residues, whichever a trial of some of the band's rows packs smaller. PngEffort::Fast makes the
+// sample's choice for the whole picture and takes level 1 unless its rows go unfiltered. False
+// with a reason for a block whose size does not match. With `threads` > 1 strips of rows are filtered and
 // deflated on that many threads (this one and short-lived helpers) and joined into one stream.
 bool EncodePng(int width, int height, std::span<const uint8_t> bottomUp, std::vector<uint8_t>& out,
                std::string* error = nullptr, Pixels layout = Pixels::Rgb, PngEffort effort = PngEffort::Small,

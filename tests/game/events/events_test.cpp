@@ -63,5 +63,36 @@ TEST_F(EventsTest, TheTitleCardShowsAtTheStartAndGoes) {
     EXPECT_FALSE(Shown("HUD/Title"));
 }
 
+// Pausing in the card's first seconds: each panel is read on its own, however long the game
+// stays paused, and the card comes back on resume for just the seconds it had left.
+TEST_F(EventsTest, TheTitleCardStepsAsideWhileThePanelsAreUpAndKeepsItsTime) {
+    const double shownAt = d.runtime().time();  // the level's first frame fired the card
+    d.Wait(1);
+    ASSERT_TRUE(Shown("HUD/Title"));
+
+    struct Step {
+        const char* press;
+        const char* panel;  // up after the press
+    };
+    const Step steps[] = {{"HUD/UI/PauseButton", "HUD/PausePanel"},
+                          {"HUD/PausePanel/Options", "HUD/OptionsPanel"},
+                          {"HUD/OptionsPanel/Back", "HUD/PausePanel"}};
+    for (const Step& s : steps) {
+        ASSERT_EQ(d.Press(s.press), "") << s.press;
+        EXPECT_TRUE(Shown(s.panel)) << "after " << s.press;
+        EXPECT_FALSE(Shown("HUD/Title")) << "over " << s.panel;
+    }
+    d.Wait(10);
+    EXPECT_FALSE(Shown("HUD/Title"));
+
+    ASSERT_EQ(d.Press("HUD/PausePanel/Resume"), "");
+    EXPECT_FALSE(Shown("HUD/PausePanel"));
+    EXPECT_TRUE(Shown("HUD/Title")) << "back for the rest of its time";
+    d.Wait(float(shownAt + 4.4 - d.runtime().time()));
+    EXPECT_TRUE(Shown("HUD/Title")) << "the paused seconds cost it nothing";
+    d.Wait(0.2f);
+    EXPECT_FALSE(Shown("HUD/Title")) << "gone when its 4.5 s of play are up";
+}
+
 }  // namespace
 }  // namespace house::testing
