@@ -71,6 +71,7 @@ TEST(JsonQuick, BuildsTheFullParsersTree) {
         "\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\"",
         "{\"z\": 1, \"a\": [1, -1, 1.0, \"x\", null, true, {\"k\": []}]}",
         std::string(512, '[') + std::string(512, ']'),
+        std::string(100, '9'), "[-" + std::string(70, '1') + ".5e-3]",  // tokens longer than the copy kept on the stack
     };
     for (const std::string& text : accepted) {
         bool ok = false;
