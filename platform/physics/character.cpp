@@ -10,7 +10,9 @@
 // the seams where two floor boxes meet at the same height; there a capsule pressed onto the floor
 // caught the far box's edge and stood still for good.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "platform/physics/world.h"
@@ -128,6 +130,10 @@ Vec3 ClipToPlanes(Vec3 v, const Vec3* planes, int count) {
     }
     return v;
 }
+
+// Bit for bit, so that even the sign of a zero must match for a move to be replayed.
+bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool Same(Vec3 a, Vec3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
 
 class Mover {
 public:
@@ -291,10 +297,20 @@ void PhysicsSystem::Impl::MoveCharacter(CharacterController& cc, Vec3 displaceme
         cc.grounded_ = false;
         return;
     }
+    Vec3 start = p->worldCenter;
+    Proxy::LastMove& last = p->lastMove;
+    if (last.valid && last.worldEdits == worldEdits && Same(last.start, start) &&
+        Same(last.displacement, displacement) && Same(last.slopeLimit, cc.slopeLimit) &&
+        Same(last.stepOffset, cc.stepOffset)) {
+        if (Dot(last.delta, last.delta) > 0) o->SetPosition(o->position() + last.delta);
+        cc.lastMotion_ = last.delta;
+        cc.grounded_ = last.grounded;
+        Refresh(*p);
+        return;
+    }
     float cosSlope = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * kDegToRad);
     Mover mover(world, probe, *p, cosSlope, cc.stepOffset);
 
-    Vec3 start = p->worldCenter;
     Vec3 pos = mover.Depenetrate(start);
     Vec3 across{displacement.x, 0, displacement.z};
     SlideResult result;
@@ -322,6 +338,9 @@ void PhysicsSystem::Impl::MoveCharacter(CharacterController& cc, Vec3 displaceme
     cc.lastMotion_ = delta;
     cc.grounded_ = grounded;
     Refresh(*p);
+    // Recorded after the controller's own placement: a move that went somewhere re-placed it,
+    // so only a move that stayed put can match the next one.
+    last = {true, worldEdits, start, displacement, cc.slopeLimit, cc.stepOffset, delta, grounded};
 }
 
 }  // namespace hh

@@ -283,6 +283,7 @@ void PhysicsSystem::Impl::FullSync() {
     if (addedSinceOptimize >= kAddsBeforeOptimize) {
         broadphase.optimize();
         addedSinceOptimize = 0;
+        ++worldEdits;
     }
 }
 
@@ -376,6 +377,7 @@ void PhysicsSystem::Impl::Refresh(Proxy& p, bool chainsMayHaveMoved) {
     p.version = version;
     p.params = params;
     ++counters.placements;
+    ++worldEdits;
 
     bool trigger = !p.controller && params.isTrigger;
     if (!p.warnedNegative && (params.size.x < 0 || params.size.y < 0 || params.size.z < 0 || params.radius < 0 ||
@@ -477,6 +479,7 @@ void PhysicsSystem::Impl::AddToWorld(Proxy& p) {
     p.bt.setCollisionFlags(flags);
     world.addCollisionObject(&p.bt, p.isTrigger ? kGroupTrigger : kGroupSolid, kGroupQuery);
     p.inWorld = true;
+    ++worldEdits;
     ++addedSinceOptimize;
     listsDirty = true;
 }
@@ -485,6 +488,7 @@ void PhysicsSystem::Impl::RemoveFromWorld(Proxy& p) {
     if (!p.inWorld) return;
     world.removeCollisionObject(&p.bt);
     p.inWorld = false;
+    ++worldEdits;
     listsDirty = true;
     boundsDirty = true;
 }

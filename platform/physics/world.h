@@ -63,6 +63,19 @@ struct Proxy {
     unsigned version = 0;    // summed transform versions of the object and its ancestors
     ColliderParams params;
 
+    // A controller's last move, replayed when the next one starts from the same place with the
+    // same displacement and settings in an unchanged world: a move depends on nothing else, so
+    // the replay is the move itself, bit for bit. A player held still by the ground while a lamp
+    // flickers or a door swings elsewhere makes the same move every frame.
+    struct LastMove {
+        bool valid = false;
+        std::uint64_t worldEdits = 0;  // of the world the move ended in
+        Vec3 start{}, displacement{};
+        float slopeLimit = 0, stepOffset = 0;
+        Vec3 delta{};
+        bool grounded = false;
+    } lastMove;
+
     // World geometry as placed.
     Vec3 worldCenter{};
     Quat worldRotation{};
@@ -123,6 +136,9 @@ struct PhysicsSystem::Impl {
     bool dispatching = false;
     bool listsDirty = true;
     int addedSinceOptimize = 0;
+    // Counts every change to what a query could meet (a solid or trigger placed, added, removed,
+    // the tree rebuilt); never reset, so a value seen once is never seen again for another world.
+    std::uint64_t worldEdits = 0;
 
     std::unordered_map<const Collider*, std::unique_ptr<Proxy>> byCollider;
     std::vector<Proxy*> proxies;  // scene order
