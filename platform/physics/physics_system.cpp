@@ -70,6 +70,11 @@ bool SameParams(const Proxy& p) {
     return true;
 }
 
+// Whether the proxy is placed as its collider and transforms stand now.
+inline bool Still(const Proxy& p, bool chainsMayHaveMoved) {
+    return p.everPlaced && SameParams(p) && (!chainsMayHaveMoved || ChainVersion(p.object) == p.version);
+}
+
 bool AabbOverlap(const Proxy& a, const Proxy& b) {
     return a.aabbMin.x() <= b.aabbMax.x() && b.aabbMin.x() <= a.aabbMax.x() &&  //
            a.aabbMin.y() <= b.aabbMax.y() && b.aabbMin.y() <= a.aabbMax.y() &&  //
@@ -269,7 +274,8 @@ void PhysicsSystem::Impl::FullSync() {
     // parent chain needs summing, only the colliders' own fields a look.
     const bool chainsMayHaveMoved = !transformsKnown || scene->transformEpoch() != transformsSeen;
     for (Proxy* p : proxies) {
-        Refresh(*p, chainsMayHaveMoved);
+        if (Still(*p, chainsMayHaveMoved)) ++p->stillScans;
+        else Replace(*p);
         if (p->moving && !p->isBody && p->stillScans > kScansBeforeRest) {
             p->moving = false;
             listsDirty = true;
@@ -367,10 +373,14 @@ PhysicsSystem::Impl::Role PhysicsSystem::Impl::RoleOf(const Component& c) {
 }
 
 void PhysicsSystem::Impl::Refresh(Proxy& p, bool chainsMayHaveMoved) {
-    if (p.everPlaced && SameParams(p) && (!chainsMayHaveMoved || ChainVersion(p.object) == p.version)) {
+    if (Still(p, chainsMayHaveMoved)) {
         ++p.stillScans;
         return;
     }
+    Replace(p);
+}
+
+void PhysicsSystem::Impl::Replace(Proxy& p) {
     ColliderParams params = ReadParams(p);
     unsigned version = ChainVersion(p.object);
     if (p.everPlaced && version != p.version && !p.moving) {

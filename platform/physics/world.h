@@ -108,6 +108,9 @@ struct PhysicsSystem::Impl {
     // `chainsMayHaveMoved` false: no transform of the scene was written since the last full sync,
     // so the proxy's recorded chain version still holds and only its fields need a look.
     void Refresh(Proxy& p, bool chainsMayHaveMoved = true);
+    // Refresh's work once the proxy is known to have changed: kept out of line so that the
+    // common case, nothing changed, costs the syncs no call.
+    void Replace(Proxy& p);
     bool Place(Proxy& p);
     void AddToWorld(Proxy& p);
     void RemoveFromWorld(Proxy& p);
