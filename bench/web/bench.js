@@ -2,7 +2,7 @@
 // in the bedroom in headless chromium's software WebGL 2 (SwiftShader) at 1280 x 720 and
 // 1920 x 1080, quality 0 (low) and 1 (high), and the bytes the page transfers (gzip, as a
 // static server sends them). Then a landscape phone (844 x 390 page pixels at a device ratio of
-// 3): the page's capped drawing buffer against the device's full resolution (the cap lifted).
+// 3): the page's capped drawing buffer against a pixel budget alone and the full resolution.
 //   scripts/web-bench [SECONDS [phone]]   (builds build/web first; see bench/README.md)
 //   node bench/web/bench.js [SECONDS [phone]]      (phone: only the phone's figures)
 'use strict';
@@ -31,13 +31,13 @@ async function until(fn, timeoutMs) {
 }
 
 // The first frame the game draws after the tap is the main menu's.
-// maxRatio, when given, replaces the page's cap on drawing-buffer pixels per page pixel.
-async function openToMenu(page, url, maxRatio) {
+// caps, when given ({ ratio, pixels }), replace the page's caps on the drawing buffer.
+async function openToMenu(page, url, caps) {
   const t0 = Date.now();
   await page.goto(url);
   await until(() => page.evaluate(() => window.hhReady === true), 60000);
   const ready = Date.now() - t0;
-  if (maxRatio) await page.evaluate((r) => { Module.maxDrawingRatio = r; Module.maxDrawingPixels = Infinity; }, maxRatio);
+  if (caps) await page.evaluate((c) => { Module.maxDrawingRatio = c.ratio; Module.maxDrawingPixels = c.pixels; }, caps);
   await page.evaluate(() => {
     window.hhFrames = 0;
     const count = () => { window.hhFrames++; requestAnimationFrame(count); };
@@ -49,10 +49,10 @@ async function openToMenu(page, url, maxRatio) {
   return { ready, menu: Date.now() - t0 };
 }
 
-async function fps(browser, url, vp, quality, maxRatio) {
+async function fps(browser, url, vp, quality, caps) {
   const page = await browser.newPage();
   await page.setViewport(vp);
-  await openToMenu(page, url, maxRatio);
+  await openToMenu(page, url, caps);
   await sleep(500);
   const click = async (x, y) => { const p = hudPoint(vp, x, y); await page.mouse.click(p.x, p.y, { delay: 30 }); await sleep(400); };
   await click(960, 530);                            // Options
@@ -75,8 +75,10 @@ async function fps(browser, url, vp, quality, maxRatio) {
     if (!phoneOnly) await desktop(browser, url, stats);
     const phone = { width: 844, height: 390, deviceScaleFactor: 3 };
     for (const q of [0, 1]) {
-      for (const [what, maxRatio] of [['capped', 0], ['full resolution', 3]]) {
-        const f = await fps(browser, url, phone, q, maxRatio);
+      // The page's caps; 1920 x 1080 pixels without the ratio's cap; the device's full resolution.
+      for (const [what, caps] of [['capped', null], ['pixels capped only', { ratio: 3, pixels: 1920 * 1080 }],
+                                  ['full resolution', { ratio: 3, pixels: 1e9 }]]) {
+        const f = await fps(browser, url, phone, q, caps);
         console.log(`bedroom phone 844x390 at ratio 3, ${what} (drawing buffer ${f.buffer}) quality ${q}: ` +
                     `${f.fps.toFixed(1)} fps (software WebGL 2)`);
       }
