@@ -47,8 +47,9 @@ public:
 
     // Scene start: once, before the first Update, in the first frame its object is active.
     virtual void Start() {}
-    // Every frame while enabled and active.
-    virtual void Update() {}
+    // Every frame while enabled and active. (An override does not call this one: reaching it
+    // tells the runtime the kind has no Update, and it stops calling it.)
+    virtual void Update() { updateIsEmpty_ = true; }
     // Physics-step reactions of a trigger volume on this object.
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
     virtual void OnTriggerStay(Collider& other) { (void)other; }
@@ -76,6 +77,7 @@ private:
     const KindInfo* kind_ = nullptr;
     bool alive_ = true;
     bool started_ = false;
+    bool updateIsEmpty_ = false;  // its Update is the empty one above
 };
 
 }  // namespace hh

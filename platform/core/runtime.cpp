@@ -184,14 +184,18 @@ void Runtime::Step(float frameSeconds) {
             updateList_.clear();
             for (auto& o : scene_->objects())
                 if (o->activeInHierarchy())
-                    for (auto& c : o->components()) updateList_.push_back(c.get());
+                    for (auto& c : o->components())
+                        if (!c->updateIsEmpty_) updateList_.push_back(c.get());
             updateListKnown_ = true;
             updateListScene_ = scene_->serial();
             updateListVersion_ = scene_->structureVersion();
         }
+        // Most components (colliders, lights, renderers) have no Update; after its first empty
+        // call such a component is left out. A destroy requested outside a callback is carried
+        // out at once, so the empty calls left out never had one to carry out either.
         for (size_t i = 0; i < updateList_.size(); ++i) {
             Component* c = updateList_[i];
-            if (c->started_ && c->enabled) Invoke(c, [c] { c->Update(); });
+            if (c->started_ && c->enabled && !c->updateIsEmpty_) Invoke(c, [c] { c->Update(); });
         }
 
         RunRoutines();  // 6

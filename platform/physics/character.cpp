@@ -10,7 +10,9 @@
 // the seams where two floor boxes meet at the same height; there a capsule pressed onto the floor
 // caught the far box's edge and stood still for good.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "platform/physics/world.h"
@@ -25,6 +27,9 @@ constexpr float kGroundProbe = 2 * kSkin + 0.005f;
 constexpr float kMinMove = 1e-5f;
 constexpr int kMaxSlides = 4;
 constexpr int kMaxDepenetrations = 4;
+// Added around what a move's queries covered before a change elsewhere is called out of its
+// reach: far more than the margins the collision library adds to shapes and tree leaves.
+constexpr float kReachPad = 0.5f;
 
 // Solids other than the controller's own object; hits the capsule moves away from or along
 // (it starts in contact with them) do not stop it.
@@ -129,17 +134,28 @@ Vec3 ClipToPlanes(Vec3 v, const Vec3* planes, int count) {
     return v;
 }
 
+// Bit for bit, so that even the sign of a zero must match for a move to be replayed.
+bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool Same(Vec3 a, Vec3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+
 class Mover {
 public:
     Mover(btCollisionWorld& world, btCollisionObject& probe, const Proxy& proxy, float cosSlope, float stepOffset)
         : world_(world), probe_(probe), shape_(proxy.shape.get()), self_(proxy.object),
           radius_(proxy.dims.x), halfSegment_(proxy.dims.y), cosSlope_(cosSlope),
-          stepOffset_(std::clamp(stepOffset, 0.0f, proxy.dims.x)) {}
+          stepOffset_(std::clamp(stepOffset, 0.0f, proxy.dims.x)),
+          halfExtents_(proxy.dims.x, proxy.dims.y + proxy.dims.x, proxy.dims.x) {}
+
+    // Around everything the queries so far looked at.
+    btVector3 ReachMin() const { return reachMin_; }
+    btVector3 ReachMax() const { return reachMax_; }
 
     SweepHit Sweep(Vec3 from, Vec3 motion) const {
         if (Length(motion) < kMinMove) return {};
         btTransform a(btQuaternion::getIdentity(), ToBt(from));
         btTransform b(btQuaternion::getIdentity(), ToBt(from + motion));
+        ReachCapsule(a.getOrigin());
+        ReachCapsule(b.getOrigin());
         SweepCallback cb(a.getOrigin(), b.getOrigin(), self_);
         world_.convexSweepTest(shape_, a, b, cb, 0);
         if (!cb.hasHit()) return {};
@@ -164,6 +180,8 @@ public:
         if (Length(out) > 1e-4f) {
             Vec3 from = h.point + Normalize(out) * 0.02f + Vec3{0, 0.05f, 0};
             btVector3 a = ToBt(from), b = ToBt(from - Vec3{0, 0.1f, 0});
+            Reach(a, a);
+            Reach(b, b);
             FloorRayCallback ray(a, b, self_);
             world_.rayTest(a, b, ray);
             hasTop = ray.hasHit();
@@ -190,6 +208,7 @@ public:
         probe_.setCollisionShape(const_cast<btConvexShape*>(shape_));
         for (int i = 0; i < kMaxDepenetrations; ++i) {
             probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
+            ReachCapsule(ToBt(pos));
             PenetrationCallback cb(self_, &probe_);
             world_.contactTest(&probe_, cb);
             if (cb.depth <= 0) break;
@@ -269,6 +288,18 @@ public:
     }
 
 private:
+    void Reach(const btVector3& lo, const btVector3& hi) const {
+        if (!reached_) {
+            reachMin_ = lo;
+            reachMax_ = hi;
+            reached_ = true;
+            return;
+        }
+        reachMin_.setMin(lo);
+        reachMax_.setMax(hi);
+    }
+    void ReachCapsule(const btVector3& center) const { Reach(center - halfExtents_, center + halfExtents_); }
+
     btCollisionWorld& world_;
     btCollisionObject& probe_;
     const btConvexShape* shape_;
@@ -276,6 +307,9 @@ private:
     float radius_, halfSegment_;
     float cosSlope_;
     float stepOffset_;
+    btVector3 halfExtents_;
+    mutable bool reached_ = false;
+    mutable btVector3 reachMin_{0, 0, 0}, reachMax_{0, 0, 0};
 };
 
 }  // namespace
@@ -291,10 +325,20 @@ void PhysicsSystem::Impl::MoveCharacter(CharacterController& cc, Vec3 displaceme
         cc.grounded_ = false;
         return;
     }
+    Vec3 start = p->worldCenter;
+    Proxy::LastMove& last = p->lastMove;
+    if (last.valid && Same(last.start, start) &&
+        Same(last.displacement, displacement) && Same(last.slopeLimit, cc.slopeLimit) &&
+        Same(last.stepOffset, cc.stepOffset)) {
+        if (Dot(last.delta, last.delta) > 0) o->SetPosition(o->position() + last.delta);
+        cc.lastMotion_ = last.delta;
+        cc.grounded_ = last.grounded;
+        Refresh(*p);
+        return;
+    }
     float cosSlope = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * kDegToRad);
     Mover mover(world, probe, *p, cosSlope, cc.stepOffset);
 
-    Vec3 start = p->worldCenter;
     Vec3 pos = mover.Depenetrate(start);
     Vec3 across{displacement.x, 0, displacement.z};
     SlideResult result;
@@ -322,6 +366,11 @@ void PhysicsSystem::Impl::MoveCharacter(CharacterController& cc, Vec3 displaceme
     cc.lastMotion_ = delta;
     cc.grounded_ = grounded;
     Refresh(*p);
+    // Recorded after the controller's own placement: a move that went somewhere re-placed it,
+    // so only a move that stayed put can match the next one.
+    btVector3 pad(kReachPad, kReachPad, kReachPad);
+    last = {true, start, displacement, cc.slopeLimit, cc.stepOffset, delta, grounded,
+            mover.ReachMin() - pad, mover.ReachMax() + pad};
 }
 
 }  // namespace hh

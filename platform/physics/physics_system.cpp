@@ -236,6 +236,7 @@ PhysicsSystem::Impl::Impl() {
 PhysicsSystem::Impl::~Impl() { Clear(); }
 
 void PhysicsSystem::Impl::Clear() {
+    controllers.clear();
     for (auto& [c, p] : byCollider) RemoveFromWorld(*p);
     byCollider.clear();
     proxies.clear();
@@ -283,6 +284,7 @@ void PhysicsSystem::Impl::FullSync() {
     if (addedSinceOptimize >= kAddsBeforeOptimize) {
         broadphase.optimize();
         addedSinceOptimize = 0;
+        for (Proxy* c : controllers) c->lastMove.valid = false;
     }
 }
 
@@ -337,6 +339,10 @@ void PhysicsSystem::Impl::Rebuild() {
             next.push_back(slot.get());
         }
     }
+    // Only proxies that stay: the ones about to go are freed below.
+    controllers.clear();
+    for (Proxy* p : next)
+        if (p->controller) controllers.push_back(p);
     for (auto it = byCollider.begin(); it != byCollider.end();) {
         if (it->second->seen != counters.rebuilds) {
             RemoveFromWorld(*it->second);
@@ -376,6 +382,8 @@ void PhysicsSystem::Impl::Refresh(Proxy& p, bool chainsMayHaveMoved) {
     p.version = version;
     p.params = params;
     ++counters.placements;
+    // Where it stood before counts as much as where it goes.
+    if (p.inWorld) WorldChanged(p.aabbMin, p.aabbMax);
 
     bool trigger = !p.controller && params.isTrigger;
     if (!p.warnedNegative && (params.size.x < 0 || params.size.y < 0 || params.size.z < 0 || params.radius < 0 ||
@@ -399,8 +407,12 @@ void PhysicsSystem::Impl::Refresh(Proxy& p, bool chainsMayHaveMoved) {
     }
     if (p.inWorld && trigger != p.isTrigger) RemoveFromWorld(p);
     p.isTrigger = trigger;
-    if (p.inWorld) world.updateSingleAabb(&p.bt);
-    else AddToWorld(p);
+    if (p.inWorld) {
+        world.updateSingleAabb(&p.bt);
+        WorldChanged(p.aabbMin, p.aabbMax);
+    } else {
+        AddToWorld(p);
+    }
     if (!trigger) {
         if (boundsEmpty) {
             boundsMin = p.aabbMin;
@@ -477,6 +489,7 @@ void PhysicsSystem::Impl::AddToWorld(Proxy& p) {
     p.bt.setCollisionFlags(flags);
     world.addCollisionObject(&p.bt, p.isTrigger ? kGroupTrigger : kGroupSolid, kGroupQuery);
     p.inWorld = true;
+    WorldChanged(p.aabbMin, p.aabbMax);
     ++addedSinceOptimize;
     listsDirty = true;
 }
@@ -485,8 +498,16 @@ void PhysicsSystem::Impl::RemoveFromWorld(Proxy& p) {
     if (!p.inWorld) return;
     world.removeCollisionObject(&p.bt);
     p.inWorld = false;
+    WorldChanged(p.aabbMin, p.aabbMax);
     listsDirty = true;
     boundsDirty = true;
+}
+
+void PhysicsSystem::Impl::WorldChanged(const btVector3& aabbMin, const btVector3& aabbMax) {
+    for (Proxy* c : controllers) {
+        Proxy::LastMove& m = c->lastMove;
+        if (m.valid && TestAabbAgainstAabb2(aabbMin, aabbMax, m.reachMin, m.reachMax)) m.valid = false;
+    }
 }
 
 void PhysicsSystem::Impl::RefreshLists() {

@@ -63,6 +63,22 @@ struct Proxy {
     unsigned version = 0;    // summed transform versions of the object and its ancestors
     ColliderParams params;
 
+    // A controller's last move, replayed when the next one starts from the same place with the
+    // same displacement and settings, and nothing in the world changed within reach of what the
+    // move looked at: a move depends on nothing else, so the replay is the move itself, bit for
+    // bit. A player held still by the ground while a door swings in another room makes the same
+    // move every frame. (The broadphase tree keeps the order of its other leaves when one leaf is
+    // moved, added or removed, so a change out of reach cannot even reorder equal hits; a full
+    // rebuild of the tree forgets every recorded move.)
+    struct LastMove {
+        bool valid = false;
+        Vec3 start{}, displacement{};
+        float slopeLimit = 0, stepOffset = 0;
+        Vec3 delta{};
+        bool grounded = false;
+        btVector3 reachMin{0, 0, 0}, reachMax{0, 0, 0};  // around every query the move made
+    } lastMove;
+
     // World geometry as placed.
     Vec3 worldCenter{};
     Quat worldRotation{};
@@ -123,6 +139,10 @@ struct PhysicsSystem::Impl {
     bool dispatching = false;
     bool listsDirty = true;
     int addedSinceOptimize = 0;
+    // Proxies of controllers, for forgetting their recorded moves when the world changes near them.
+    std::vector<Proxy*> controllers;
+    // A proxy in the world with these bounds moved, came or went.
+    void WorldChanged(const btVector3& aabbMin, const btVector3& aabbMax);
 
     std::unordered_map<const Collider*, std::unique_ptr<Proxy>> byCollider;
     std::vector<Proxy*> proxies;  // scene order
