@@ -10,9 +10,9 @@
 // the seams where two floor boxes meet at the same height; there a capsule pressed onto the floor
 // caught the far box's edge and stood still for good.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "platform/physics/world.h"
@@ -134,8 +134,14 @@ Vec3 ClipToPlanes(Vec3 v, const Vec3* planes, int count) {
     return v;
 }
 
-// Bit for bit, so that even the sign of a zero must match for a move to be replayed.
-bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+// Bit for bit, so that even the sign of a zero must match for a move to be replayed. (memcpy, not
+// std::bit_cast: the browser build's standard library has no bit_cast.)
+bool Same(float a, float b) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 bool Same(Vec3 a, Vec3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
 
 class Mover {

@@ -1,8 +1,9 @@
 // The browser build in the machine's chromium (headless, software WebGL 2), as players meet it:
-//   phone    touch, a landscape phone viewport at device scale 3: Tap to play, New game, walk to
-//            the bedroom door with one thumb on the movement pad while another finger turns the
-//            view, tap the door's prompt, see the locked hint; reload, and after a browser
-//            restart too, the main menu offers Continue.
+//   phone    touch, a landscape phone viewport at device scale 3: the canvas draws at two pixels
+//            per page pixel (not three), in landscape and turned to portrait; Tap to play, New
+//            game, walk to the bedroom door with one thumb on the movement pad while another
+//            finger turns the view, tap the door's prompt, see the locked hint; reload, and after
+//            a browser restart too, the main menu offers Continue.
 //   laptop   the same with a mouse at 1280 x 720; K takes a screenshot that the page offers as a
 //            download; the HUD follows the window when it is resized.
 //   refused  a browser that refuses storage: the page says so once and the game plays on.
@@ -171,6 +172,25 @@ async function walkToTheLockedDoor(page, vp, pressAt, walk) {
   return { before, after };
 }
 
+// The canvas's drawing buffer and its size on the page.
+async function canvasSizes(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight };
+  });
+}
+// The drawing buffer has the size wanted, fills the window, and the game draws its HUD over all
+// of it (the menu's button is found where the HUD puts it for this window).
+async function drawsAt(page, vp, width, height) {
+  await until(`a ${width} x ${height} drawing buffer`, 10000, async () => {
+    const c = await canvasSizes(page);
+    return c.width === width && c.height === height;
+  });
+  const c = await canvasSizes(page);
+  assert.deepStrictEqual([c.cssWidth, c.cssHeight], [vp.width, vp.height], 'the canvas fills the window');
+  await until(`the menu at its place in the ${vp.width} x ${vp.height} window`, 10000, () => buttonAt(page, vp, HUD.newGame));
+}
+
 async function continueOffered(page, vp, newGameFace, optionsFace) {
   const face = await grab(page, hudRect(vp, ...HUD.newGame));
   const options = await grab(page, hudRect(vp, ...HUD.options));
@@ -182,6 +202,7 @@ async function continueOffered(page, vp, newGameFace, optionsFace) {
 }
 
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+const PHONE_PORTRAIT = { ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false };
 const LAPTOP = { width: 1280, height: 720, deviceScaleFactor: 1 };
 
 const cases = {
@@ -192,7 +213,16 @@ const cases = {
       let page = await browser.newPage();
       await page.setViewport(PHONE);
       let fingers = new Fingers(await page.target().createCDPSession());
-      await openToMenu(page, PHONE, url, (p) => fingers.tap(p));
+      const log = await openToMenu(page, PHONE, url, (p) => fingers.tap(p));
+      // 844 x 390 page pixels at a device ratio of 3 would be 2532 x 1170; the page caps the
+      // ratio at 2. The game's GL drawable is the same buffer (what it logged at the start).
+      await drawsAt(page, PHONE, 1688, 780);
+      assert(log.some((l) => /^window: 1688 x 780,/.test(l)), 'the game\'s drawable: ' + log.filter((l) => /^window:/.test(l)));
+      // Turned to portrait and back: the buffer follows, still capped.
+      await page.setViewport(PHONE_PORTRAIT);
+      await drawsAt(page, PHONE_PORTRAIT, 780, 1688);
+      await page.setViewport(PHONE);
+      await drawsAt(page, PHONE, 1688, 780);
       const newGameFace = await grab(page, hudRect(PHONE, ...HUD.newGame));
       const optionsFace = await grab(page, hudRect(PHONE, ...HUD.options));
       const hint = await walkToTheLockedDoor(page, PHONE, (p) => fingers.tap(p), async () => {
@@ -233,7 +263,8 @@ const cases = {
       fingers = new Fingers(await page.target().createCDPSession());
       await openToMenu(page, PHONE, url, (p) => fingers.tap(p));
       await continueOffered(page, PHONE, newGameFace, optionsFace);
-      return `locked hint ${hint.before} -> ${hint.after} bright pixels; Continue after reload and restart`;
+      return `drawing buffer 1688x780 (portrait 780x1688); locked hint ${hint.before} -> ${hint.after} bright pixels; ` +
+             'Continue after reload and restart';
     } catch (e) {
       const pages = await browser.pages().catch(() => []);
       if (pages.length) e.message += ` (page: ${await saveFailure(pages[pages.length - 1], 'phone')})`;
@@ -252,6 +283,7 @@ const cases = {
       await page.setViewport(LAPTOP);
       const click = async (p) => { await page.mouse.click(p.x, p.y, { delay: 60 }); };
       await openToMenu(page, LAPTOP, url, click);
+      await drawsAt(page, LAPTOP, 1280, 720);  // one pixel per page pixel, as the device has
       const newGameFace = await grab(page, hudRect(LAPTOP, ...HUD.newGame));
       const optionsFace = await grab(page, hudRect(LAPTOP, ...HUD.options));
       const hint = await walkToTheLockedDoor(page, LAPTOP, click, async () => {
@@ -287,7 +319,7 @@ const cases = {
       // A narrower window: the HUD keeps its shape, and the menu is found at its new place.
       const narrow = { width: 900, height: 700, deviceScaleFactor: 1 };
       await page.setViewport(narrow);
-      await until('the menu in the resized window', 10000, () => buttonAt(page, narrow, HUD.newGame));
+      await drawsAt(page, narrow, 900, 700);
       await until('the button gone from its place in the wider window', 10000, async () =>
         buttonShare(await grab(page, hudRect(LAPTOP, ...HUD.newGame))) < 0.2);
       return `locked hint ${hint.before} -> ${hint.after} bright pixels; ${shot.name} (${shot.size} bytes) offered; ` +
