@@ -4,15 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdio>
 #include <cmath>
-#include <cstring>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
+#include "platform/io/pixels.h"
 #include "platform/render/materials.h"
 #include "platform/render/meshes.h"
 
@@ -55,55 +50,6 @@ public:
 private:
     GLint draw_ = 0, read_ = 0;
 };
-
-// RGBA8 -> RGB8, four pixels per step through 32-bit words on little-endian machines.
-void DropAlphaWords(const uint8_t* rgba, uint8_t* rgb, size_t pixels) {
-    size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 4 <= pixels; i += 4) {
-            uint32_t p[4];
-            std::memcpy(p, rgba + i * 4, 16);
-            uint32_t w[3] = {(p[0] & 0xFFFFFFu) | (p[1] << 24), ((p[1] >> 8) & 0xFFFFu) | (p[2] << 16),
-                             ((p[2] >> 16) & 0xFFu) | (p[3] << 8)};
-            std::memcpy(rgb + i * 3, w, 12);
-        }
-    }
-    for (; i < pixels; ++i) {
-        rgb[i * 3 + 0] = rgba[i * 4 + 0];
-        rgb[i * 3 + 1] = rgba[i * 4 + 1];
-        rgb[i * 3 + 2] = rgba[i * 4 + 2];
-    }
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-// Sixteen pixels per step with byte shuffles: a 1080p read-back takes about 0.4 ms instead of
-// the word loop's 3 ms, and the game waits for it every captured frame.
-__attribute__((target("ssse3"))) void DropAlphaShuffled(const uint8_t* rgba, uint8_t* rgb, size_t pixels) {
-    const __m128i pick = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-    size_t i = 0;
-    for (; i + 16 <= pixels; i += 16) {
-        const uint8_t* in = rgba + i * 4;
-        const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), pick);
-        const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)), pick);
-        const __m128i c = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 32)), pick);
-        const __m128i d = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 48)), pick);
-        // Four runs of 12 bytes packed into three full registers.
-        uint8_t* out = rgb + i * 3;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(a, _mm_slli_si128(b, 12)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
-    }
-    DropAlphaWords(rgba + i * 4, rgb + i * 3, pixels - i);
-}
-#endif
-
-void DropAlpha(const uint8_t* rgba, uint8_t* rgb, size_t pixels) {
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool shuffles = __builtin_cpu_supports("ssse3");
-    if (shuffles) return DropAlphaShuffled(rgba, rgb, pixels);
-#endif
-    DropAlphaWords(rgba, rgb, pixels);
-}
 
 // Inverse transpose of the upper 3x3 of `m`, column-major, for transforming normals.
 std::array<float, 9> NormalMatrix(const Mat4& m) {
@@ -585,7 +531,7 @@ bool ReadFramebufferRgb(int width, int height, std::vector<uint8_t>& out, std::v
     if (!ReadFramebufferRgbx(width, height, scratch, error)) return false;
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (out.size() != pixels * 3) out.resize(pixels * 3);
-    DropAlpha(scratch.data(), out.data(), pixels);
+    RgbxToRgb(scratch.data(), out.data(), pixels);
     return true;
 }
 

@@ -366,25 +366,6 @@ bool EncodePpm(int width, int height, std::span<const uint8_t> bottomUpRgb, std:
     return true;
 }
 
-void RgbxToRgb(const uint8_t* rgbx, uint8_t* rgb, size_t pixels) {
-    size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Four pixels a step through 32-bit words.
-        for (; i + 4 <= pixels; i += 4) {
-            uint32_t p[4];
-            std::memcpy(p, rgbx + i * 4, 16);
-            const uint32_t w[3] = {(p[0] & 0xFFFFFFu) | (p[1] << 24), ((p[1] >> 8) & 0xFFFFu) | (p[2] << 16),
-                                   ((p[2] >> 16) & 0xFFu) | (p[3] << 8)};
-            std::memcpy(rgb + i * 3, w, 12);
-        }
-    }
-    for (; i < pixels; ++i) {
-        rgb[i * 3 + 0] = rgbx[i * 4 + 0];
-        rgb[i * 3 + 1] = rgbx[i * 4 + 1];
-        rgb[i * 3 + 2] = rgbx[i * 4 + 2];
-    }
-}
-
 bool EncodePng(int width, int height, std::span<const uint8_t> bottomUp, std::vector<uint8_t>& out,
                std::string* error, Pixels layout, PngEffort effort, int threads) {
     if (!CheckBlock(width, height, bottomUp.size(), layout, error)) return false;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/io/pixels.h"  // RgbxToRgb, for the writer
+
 namespace hh::shot {
 
 // How a block holds its pixels: 3 bytes each (red, green, blue), or 4 with a fourth byte that is
@@ -57,8 +59,5 @@ bool EncodePng(int width, int height, std::span<const uint8_t> bottomUp, std::ve
 // mismatch, a side over 65535 pixels, a quality out of range or a codec failure.
 bool EncodeJpeg(int width, int height, std::span<const uint8_t> bottomUp, int quality, std::vector<uint8_t>& out,
                 std::string* error = nullptr, Pixels layout = Pixels::Rgb);
-
-// `pixels` pixels of RGBX into RGB (the fourth byte dropped).
-void RgbxToRgb(const uint8_t* rgbx, uint8_t* rgb, size_t pixels);
 
 }  // namespace hh::shot
