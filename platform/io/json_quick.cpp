@@ -269,7 +269,20 @@ private:
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
 
     void SkipSpace() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        while (p_ != end_) {
+            const char c = *p_;
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
+            ++p_;
+            // Indented files: a line break is followed by a run of spaces, taken eight at a time.
+            if (c == '\n')
+                while (end_ - p_ >= 8 && EightSpaces(p_)) p_ += 8;
+        }
+    }
+
+    static bool EightSpaces(const char* p) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        return word == 0x2020202020202020u;
     }
 
     const char* p_;
