@@ -89,6 +89,9 @@ private:
 
     static Json* Element(Json& array) {
         auto& a = array.get_ref<Json::array_t&>();
+        // Nearly every array in a scene file holds one to three values (a position, a size, a
+        // list of one component): room for three from the start saves the regrowths.
+        if (a.empty()) a.reserve(3);
         a.emplace_back();
         return &a.back();
     }
