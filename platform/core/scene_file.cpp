@@ -376,6 +376,25 @@ private:
     std::vector<const json*> given_;  // SetFields' scratch, kept between components
 };
 
+// Frees a parsed tree from the leaves up. The json destructor first moves every value of a tree
+// onto a heap stack of its own, so that a deep tree cannot exhaust the call stack; emptying each
+// container after its children leaves it nothing to move. No recursion here either.
+void FreeTree(json& root) {
+    std::vector<json*> containers;  // parents before their children
+    if (root.is_structured()) containers.push_back(&root);
+    for (size_t i = 0; i < containers.size(); ++i)
+        for (json& child : *containers[i])
+            if (child.is_structured() && !child.empty()) containers.push_back(&child);
+    for (size_t i = containers.size(); i-- > 0;) containers[i]->clear();
+}
+
+std::shared_ptr<json> NewTree() {
+    return std::shared_ptr<json>(new json, [](json* doc) {
+        FreeTree(*doc);
+        delete doc;
+    });
+}
+
 // A scene file loaded again with the same text (a level restarted, the menu returned to) reuses
 // the tree parsed last time. The whole text is compared, so an edited file is always parsed anew.
 // Only successful parses are kept: a file with an error is parsed again and says so again.
@@ -467,7 +486,7 @@ std::unique_ptr<Scene> LoadSceneFile(const std::string& path, int index, const R
     }
     std::shared_ptr<const json> doc = Parsed().Find(text);
     if (!doc) {
-        auto parsed = std::make_shared<json>();
+        auto parsed = NewTree();
         if (!ParseJson(text, path, parsed.get(), errors)) return nullptr;
         doc = parsed;
         Parsed().Keep(std::move(text), doc);  // nothing below reads the text
