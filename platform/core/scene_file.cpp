@@ -321,19 +321,20 @@ private:
         given.assign(k->fields.size(), nullptr);
         for (auto& [key, value] : p.data->items()) {
             if (key == "type") continue;
-            auto where = [&] { return k->name + "." + key; };
+            // Made only for a message. (The browser build's compiler cannot capture a binding.)
+            auto where = [k](const std::string& field) { return k->name + "." + field; };
             if (key == "enabled") {
                 if (auto e = detail::SetBool(p.component->enabled, value); !e.empty())
-                    Error(objectPath, where() + ": " + e);
+                    Error(objectPath, where(key) + ": " + e);
                 continue;
             }
             const FieldInfo* f = k->FindField(key);
             if (!f) {
-                Error(objectPath, where() + ": " + k->name + " has no field \"" + key + "\"");
+                Error(objectPath, where(key) + ": " + k->name + " has no field \"" + key + "\"");
                 continue;
             }
             if (f->isState || !f->set) {
-                Error(objectPath, where() + ": private state cannot be set from a scene file");
+                Error(objectPath, where(key) + ": private state cannot be set from a scene file");
                 continue;
             }
             given[size_t(f - k->fields.data())] = &value;
