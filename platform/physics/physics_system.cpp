@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/io/log.h"
@@ -52,22 +54,39 @@ ColliderParams ReadParams(const Proxy& p) {
     return out;
 }
 
-// ReadParams(p) == p.params, without building the copy: checked for every collider before
-// every query, so it stays a handful of compares.
-bool SameParams(const Proxy& p) {
+// Bit patterns, not float compares: exact for every value a field can hold (a sign-of-zero edit
+// costs one harmless re-place), and a NaN equals itself, so a collider with a NaN field is placed
+// (and left out) once instead of at every sync. Or-ed together, the check has one branch per
+// collider instead of one per field.
+inline std::uint32_t Bits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+inline std::uint32_t Diff(float a, float b) { return Bits(a) ^ Bits(b); }
+inline std::uint32_t Diff(Vec3 a, Vec3 b) { return Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z); }
+
+// ReadParams(p) equals p.params bit for bit, without building the copy: checked for every
+// collider before every query, so it stays a handful of compares.
+inline bool SameParams(const Proxy& p) {
     const Collider& c = *p.collider;
     const ColliderParams& k = p.params;
-    if (!(c.center == k.center) || c.isTrigger != k.isTrigger || c.enabled != k.enabled) return false;
-    if (p.controller) return p.controller->radius == k.radius && p.controller->height == k.height;
-    switch (c.shape()) {
-        case ColliderShape::Box: return static_cast<const BoxCollider&>(c).size == k.size;
-        case ColliderShape::Sphere: return static_cast<const SphereCollider&>(c).radius == k.radius;
-        case ColliderShape::Capsule:
-            return static_cast<const CapsuleCollider&>(c).radius == k.radius &&
-                   static_cast<const CapsuleCollider&>(c).height == k.height;
-        case ColliderShape::None: break;
+    std::uint32_t diff = Diff(c.center, k.center) | std::uint32_t(c.isTrigger != k.isTrigger) |
+                         std::uint32_t(c.enabled != k.enabled);
+    if (p.controller) {
+        diff |= Diff(p.controller->radius, k.radius) | Diff(p.controller->height, k.height);
+    } else {
+        switch (c.shape()) {
+            case ColliderShape::Box: diff |= Diff(static_cast<const BoxCollider&>(c).size, k.size); break;
+            case ColliderShape::Sphere: diff |= Diff(static_cast<const SphereCollider&>(c).radius, k.radius); break;
+            case ColliderShape::Capsule:
+                diff |= Diff(static_cast<const CapsuleCollider&>(c).radius, k.radius) |
+                        Diff(static_cast<const CapsuleCollider&>(c).height, k.height);
+                break;
+            case ColliderShape::None: break;
+        }
     }
-    return true;
+    return diff == 0;
 }
 
 // Whether the proxy is placed as its collider and transforms stand now.
