@@ -94,6 +94,18 @@ inline bool Still(const Proxy& p, bool chainsMayHaveMoved) {
     return p.everPlaced && SameParams(p) && (!chainsMayHaveMoved || ChainVersion(p.object) == p.version);
 }
 
+// Rebuilds a broadphase tree whole. Bullet's own optimize splits a set top-down into parts of at
+// most 128 leaves and builds each part bottom-up, merging the best pair of all pairs at a time: a
+// pass that costs the cube of the part's size, 1.4 M instructions for a room's 79 colliders, more
+// than all of the room's rays and sweeps win from it (the whole-game walkthrough's rays and
+// sweeps are no slower on trees split down to parts of 16). A set larger than one part keeps the
+// full pass: on 600 boxes the look-at ray of the physics benchmark walks 5% fewer instructions
+// for it.
+void Optimize(btDbvt& tree) {
+    constexpr int kGreedyPart = 128, kSmallPart = 16;
+    tree.optimizeTopDown(tree.m_leaves > kGreedyPart ? kGreedyPart : kSmallPart);
+}
+
 bool AabbOverlap(const Proxy& a, const Proxy& b) {
     return a.aabbMin.x() <= b.aabbMax.x() && b.aabbMin.x() <= a.aabbMax.x() &&  //
            a.aabbMin.y() <= b.aabbMax.y() && b.aabbMin.y() <= a.aabbMax.y() &&  //
@@ -307,7 +319,7 @@ void PhysicsSystem::Impl::FullSync() {
     // Objects added one by one make a lopsided tree that rays walk slowly; rebuild it whole
     // once a batch has come in (a scene load, a room's worth of objects).
     if (addedSinceOptimize >= kAddsBeforeOptimize) {
-        broadphase.optimize();
+        for (btDbvt& tree : broadphase.m_sets) Optimize(tree);
         addedSinceOptimize = 0;
         for (Proxy* c : controllers) c->lastMove.valid = false;
     }
