@@ -31,26 +31,41 @@ unsigned ChainVersion(const GameObject* o) {
     return v;
 }
 
+// Points the proxy at its collider's shape fields, once, so that reading and comparing them needs
+// no look at the kind.
+void WatchShapeFields(Proxy& p) {
+    static constexpr float kNone = 0;
+    p.shapeFields[0] = p.shapeFields[1] = p.shapeFields[2] = &kNone;
+    Collider& c = *p.collider;
+    if (p.controller) {
+        p.shapeFields[0] = &p.controller->radius;
+        p.shapeFields[1] = &p.controller->height;
+        return;
+    }
+    switch (c.shape()) {
+        case ColliderShape::Box: {
+            Vec3& size = static_cast<BoxCollider&>(c).size;
+            p.shapeFields[0] = &size.x;
+            p.shapeFields[1] = &size.y;
+            p.shapeFields[2] = &size.z;
+            break;
+        }
+        case ColliderShape::Sphere: p.shapeFields[0] = &static_cast<SphereCollider&>(c).radius; break;
+        case ColliderShape::Capsule:
+            p.shapeFields[0] = &static_cast<CapsuleCollider&>(c).radius;
+            p.shapeFields[1] = &static_cast<CapsuleCollider&>(c).height;
+            break;
+        case ColliderShape::None: break;
+    }
+}
+
 ColliderParams ReadParams(const Proxy& p) {
     const Collider& c = *p.collider;
     ColliderParams out;
     out.center = c.center;
     out.isTrigger = c.isTrigger;
     out.enabled = c.enabled;
-    if (p.controller) {
-        out.radius = p.controller->radius;
-        out.height = p.controller->height;
-        return out;
-    }
-    switch (c.shape()) {
-        case ColliderShape::Box: out.size = static_cast<const BoxCollider&>(c).size; break;
-        case ColliderShape::Sphere: out.radius = static_cast<const SphereCollider&>(c).radius; break;
-        case ColliderShape::Capsule:
-            out.radius = static_cast<const CapsuleCollider&>(c).radius;
-            out.height = static_cast<const CapsuleCollider&>(c).height;
-            break;
-        case ColliderShape::None: break;
-    }
+    for (int i = 0; i < 3; ++i) out.shape[i] = *p.shapeFields[i];
     return out;
 }
 
@@ -71,21 +86,9 @@ inline std::uint32_t Diff(Vec3 a, Vec3 b) { return Diff(a.x, b.x) | Diff(a.y, b.
 inline bool SameParams(const Proxy& p) {
     const Collider& c = *p.collider;
     const ColliderParams& k = p.params;
-    std::uint32_t diff = Diff(c.center, k.center) | std::uint32_t(c.isTrigger != k.isTrigger) |
-                         std::uint32_t(c.enabled != k.enabled);
-    if (p.controller) {
-        diff |= Diff(p.controller->radius, k.radius) | Diff(p.controller->height, k.height);
-    } else {
-        switch (c.shape()) {
-            case ColliderShape::Box: diff |= Diff(static_cast<const BoxCollider&>(c).size, k.size); break;
-            case ColliderShape::Sphere: diff |= Diff(static_cast<const SphereCollider&>(c).radius, k.radius); break;
-            case ColliderShape::Capsule:
-                diff |= Diff(static_cast<const CapsuleCollider&>(c).radius, k.radius) |
-                        Diff(static_cast<const CapsuleCollider&>(c).height, k.height);
-                break;
-            case ColliderShape::None: break;
-        }
-    }
+    const std::uint32_t diff = Diff(c.center, k.center) | Diff(*p.shapeFields[0], k.shape[0]) |
+                               Diff(*p.shapeFields[1], k.shape[1]) | Diff(*p.shapeFields[2], k.shape[2]) |
+                               std::uint32_t(c.isTrigger != k.isTrigger) | std::uint32_t(c.enabled != k.enabled);
     return diff == 0;
 }
 
@@ -369,6 +372,7 @@ void PhysicsSystem::Impl::Rebuild() {
                 slot->collider = col;
                 slot->object = o;
                 slot->controller = dynamic_cast<CharacterController*>(col);
+                WatchShapeFields(*slot);
                 slot->bt.setUserPointer(slot.get());
             }
             slot->isBody = body || slot->controller;
@@ -427,8 +431,7 @@ void PhysicsSystem::Impl::Replace(Proxy& p) {
     if (p.inWorld) WorldChanged(p.aabbMin, p.aabbMax);
 
     bool trigger = !p.controller && params.isTrigger;
-    if (!p.warnedNegative && (params.size.x < 0 || params.size.y < 0 || params.size.z < 0 || params.radius < 0 ||
-                              params.height < 0)) {
+    if (!p.warnedNegative && (params.shape[0] < 0 || params.shape[1] < 0 || params.shape[2] < 0)) {
         p.warnedNegative = true;
         Log::Warning(p.object->path() + ": " + ShapeKindName(p) +
                      " has a negative size, radius or height; its absolute value is used");
@@ -477,16 +480,16 @@ bool PhysicsSystem::Impl::Place(Proxy& p) {
     Vec3 dims;
     switch (p.collider->shape()) {
         case ColliderShape::Box: {
-            Vec3 h = Scale(Abs(prm.size), absScale) * 0.5f;
+            Vec3 h = Scale(Abs(Vec3{prm.shape[0], prm.shape[1], prm.shape[2]}), absScale) * 0.5f;
             dims = {std::max(h.x, kMinExtent), std::max(h.y, kMinExtent), std::max(h.z, kMinExtent)};
             break;
         }
         case ColliderShape::Sphere:
-            dims = {std::max(std::fabs(prm.radius) * std::max({absScale.x, absScale.y, absScale.z}), kMinExtent), 0, 0};
+            dims = {std::max(std::fabs(prm.shape[0]) * std::max({absScale.x, absScale.y, absScale.z}), kMinExtent), 0, 0};
             break;
         case ColliderShape::Capsule: {
-            float r = std::max(std::fabs(prm.radius) * std::max(absScale.x, absScale.z), kMinExtent);
-            float h = std::fabs(prm.height) * absScale.y;
+            float r = std::max(std::fabs(prm.shape[0]) * std::max(absScale.x, absScale.z), kMinExtent);
+            float h = std::fabs(prm.shape[1]) * absScale.y;
             dims = {r, std::max(0.0f, h * 0.5f - r), 0};
             // The controller stands upright whatever its object's rotation.
             if (p.controller) rotation = Quat{};
