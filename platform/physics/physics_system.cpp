@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "platform/io/log.h"
@@ -347,6 +348,7 @@ void PhysicsSystem::Impl::Rebuild() {
     std::vector<Proxy*> next;
     next.reserve(proxies.size());
     std::vector<Collider*> found;
+    std::size_t hint = 0;
     for (auto& owned : scene->objects()) {
         GameObject* o = owned.get();
         if (!o->activeInHierarchy()) continue;
@@ -366,30 +368,44 @@ void PhysicsSystem::Impl::Rebuild() {
             }
         }
         for (Collider* col : found) {
-            auto& slot = byCollider[col];
-            if (!slot) {
-                slot = std::make_unique<Proxy>();
-                slot->collider = col;
-                slot->object = o;
-                slot->controller = dynamic_cast<CharacterController*>(col);
-                WatchShapeFields(*slot);
-                slot->bt.setUserPointer(slot.get());
+            // The scene keeps its order between scans, so the collider most likely stands
+            // where the last scan's order continues; only a miss needs the map.
+            Proxy* p = nullptr;
+            if (hint < proxies.size() && proxies[hint]->collider == col) {
+                p = proxies[hint];
+            } else if (auto it = byCollider.find(col); it != byCollider.end()) {
+                p = it->second.get();
             }
-            slot->isBody = body || slot->controller;
-            slot->seen = counters.rebuilds;
-            next.push_back(slot.get());
+            if (p) {
+                hint = p->order + 1;  // still the last scan's: each collider comes once a scan
+            } else {
+                auto slot = std::make_unique<Proxy>();
+                p = slot.get();
+                p->collider = col;
+                p->object = o;
+                p->controller = dynamic_cast<CharacterController*>(col);
+                WatchShapeFields(*p);
+                p->bt.setUserPointer(p);
+                byCollider.emplace(col, std::move(slot));
+            }
+            p->isBody = body || p->controller;
+            p->seen = counters.rebuilds;
+            p->order = next.size();
+            next.push_back(p);
         }
     }
     // Only proxies that stay: the ones about to go are freed below.
     controllers.clear();
     for (Proxy* p : next)
         if (p->controller) controllers.push_back(p);
-    for (auto it = byCollider.begin(); it != byCollider.end();) {
-        if (it->second->seen != counters.rebuilds) {
-            RemoveFromWorld(*it->second);
-            it = byCollider.erase(it);
-        } else {
-            ++it;
+    if (next.size() != byCollider.size()) {
+        for (auto it = byCollider.begin(); it != byCollider.end();) {
+            if (it->second->seen != counters.rebuilds) {
+                RemoveFromWorld(*it->second);
+                it = byCollider.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
     proxies.swap(next);
@@ -397,13 +413,18 @@ void PhysicsSystem::Impl::Rebuild() {
     boundsDirty = true;
 }
 
-PhysicsSystem::Impl::Role PhysicsSystem::Impl::RoleOf(const Component& c) {
+PhysicsSystem::Impl::Role PhysicsSystem::Impl::FindRole(const Component& c) {
     const std::type_info* type = &typeid(c);
-    if (auto it = roles.find(type); it != roles.end()) return it->second;
-    const Role role = dynamic_cast<const Collider*>(&c)    ? Role::Collider
-                      : dynamic_cast<const Rigidbody*>(&c) ? Role::Rigidbody
-                                                           : Role::Other;
-    roles.emplace(type, role);
+    Role role;
+    if (auto it = roles.find(type); it != roles.end()) {
+        role = it->second;
+    } else {
+        role = dynamic_cast<const Collider*>(&c)    ? Role::Collider
+               : dynamic_cast<const Rigidbody*>(&c) ? Role::Rigidbody
+                                                    : Role::Other;
+        roles.emplace(type, role);
+    }
+    recentRoles[(reinterpret_cast<std::uintptr_t>(type) >> 4) % std::size(recentRoles)] = {type, role};
     return role;
 }
 
