@@ -80,22 +80,33 @@ inline std::uint32_t Bits(float f) {
     return u;
 }
 inline std::uint32_t Diff(float a, float b) { return Bits(a) ^ Bits(b); }
-inline std::uint32_t Diff(Vec3 a, Vec3 b) { return Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z); }
+// The first two coordinates as one word, the third as another.
+inline std::uint64_t Diff(const Vec3& a, const Vec3& b) {
+    std::uint64_t ab, bb;
+    std::memcpy(&ab, &a, sizeof ab);
+    std::memcpy(&bb, &b, sizeof bb);
+    return (ab ^ bb) | Diff(a.z, b.z);
+}
 
-// ReadParams(p) equals p.params bit for bit, without building the copy: checked for every
-// collider before every query, so it stays a handful of compares.
+// A collider's two flags in one byte.
+inline std::uint32_t PlacedFlags(bool isTrigger, bool enabled) {
+    return std::uint32_t(isTrigger) | std::uint32_t(enabled) << 1;
+}
+
+// ReadParams(p) equals p.params bit for bit, and p has been placed, without building the copy:
+// checked for every collider before every query, so it stays a handful of compares.
 inline bool SameParams(const Proxy& p) {
     const Collider& c = *p.collider;
     const ColliderParams& k = p.params;
-    const std::uint32_t diff = Diff(c.center, k.center) | Diff(*p.shapeFields[0], k.shape[0]) |
+    const std::uint64_t diff = Diff(c.center, k.center) | Diff(*p.shapeFields[0], k.shape[0]) |
                                Diff(*p.shapeFields[1], k.shape[1]) | Diff(*p.shapeFields[2], k.shape[2]) |
-                               std::uint32_t(c.isTrigger != k.isTrigger) | std::uint32_t(c.enabled != k.enabled);
+                               (PlacedFlags(c.isTrigger, c.enabled) ^ p.placedFlags);
     return diff == 0;
 }
 
 // Whether the proxy is placed as its collider and transforms stand now.
 inline bool Still(const Proxy& p, bool chainsMayHaveMoved) {
-    return p.everPlaced && SameParams(p) && (!chainsMayHaveMoved || ChainVersion(p.object) == p.version);
+    return SameParams(p) && (!chainsMayHaveMoved || ChainVersion(p.object) == p.version);
 }
 
 // Rebuilds a broadphase tree whole. Bullet's own optimize splits a set top-down into parts of at
@@ -444,6 +455,7 @@ void PhysicsSystem::Impl::Replace(Proxy& p) {
         listsDirty = true;
     }
     p.everPlaced = true;
+    p.placedFlags = std::uint8_t(PlacedFlags(params.isTrigger, params.enabled));
     p.stillScans = 0;
     p.version = version;
     p.params = params;

@@ -54,6 +54,7 @@ struct Proxy {
     bool placed = false;     // has finite geometry
     bool inWorld = false;
     bool everPlaced = false;
+    std::uint8_t placedFlags = 4;  // PlacedFlags() as last placed; 4, which none is, before that
     bool moving = false;     // checked before every query, not only once per step
     bool warned = false;          // about a shape it cannot place
     bool warnedNegative = false;  // about negative dimensions
