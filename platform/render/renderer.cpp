@@ -616,6 +616,10 @@ struct Renderer::Impl {
     };
     Output checked;
     GLint checkedSampleBuffers = -1;
+    std::function<void(const char*)> stageHook;
+    void Stage(const char* name) const {
+        if (stageHook) stageHook(name);
+    }
 
     ~Impl() {
         for (GpuMesh& m : meshes) {
@@ -835,6 +839,8 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
 
 Renderer::~Renderer() = default;
 
+void Renderer::SetStageHook(std::function<void(const char* stage)> hook) { impl_->stageHook = std::move(hook); }
+
 bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarget* target, std::string* error) {
     if (width <= 0 || height <= 0) {
         SetError(error, "frame size " + std::to_string(width) + "x" + std::to_string(height) + " is not positive");
@@ -898,6 +904,7 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
     glFrontFace(GL_CCW);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    im.Stage("clear");
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Mat4 viewProj = Mat4::Perspective(cam.fovY, aspect, cam.nearClip, cam.farClip) *
@@ -1036,6 +1043,7 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
     glFrontFace(GL_CCW);
     glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTex));
+    im.Stage("scene");
 
     if (lastPass && im.checkedSampleBuffers < 0) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
@@ -1066,6 +1074,7 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous2d));
         glEnable(GL_DEPTH_TEST);
     }
+    if (lastPass) im.Stage("last pass");
     if (frame.drawDebug && !frame.debugLines.empty()) {
         im.lineScratch.clear();
         for (const DebugLine& l : frame.debugLines)

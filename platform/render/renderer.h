@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +205,11 @@ public:
 
     // True when the current context is OpenGL ES.
     bool IsGles() const { return gles_; }
+
+    // For measuring where a frame's time goes: called during Render as each stage's commands are
+    // handed over ("clear", "scene", "last pass"); a benchmark waits for the driver there
+    // (glFinish) to time the stages one by one. Empty (the default) for no calls.
+    void SetStageHook(std::function<void(const char* stage)> hook);
 
 private:
     Renderer() = default;
