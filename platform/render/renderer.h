@@ -174,6 +174,9 @@ private:
 
     int width_ = 0, height_ = 0, samples_ = 0;
     unsigned resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;  // single-sample, read back
+    unsigned resolveTexture_ = 0;  // the colour instead of resolveColor_ when not multisampled
+    unsigned colorFbo_ = 0;        // resolveTexture_ alone, for a last pass that needs no depth
+    unsigned readFormat_ = 0;      // GL_RGBA, or GL_BGRA when the colour is kept that way
     unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;           // only when samples_ > 1
     bool rendered_ = false;
     bool resolved_ = false;
