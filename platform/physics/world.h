@@ -126,8 +126,17 @@ struct PhysicsSystem::Impl {
     bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance);
     void MoveCharacter(CharacterController& controller, Vec3 displacement);
 
-    // Bullet, in construction order.
-    btDefaultCollisionConfiguration config;
+    // Bullet, in construction order. Its default configuration lays out pools for 4096 contact
+    // manifolds and collision algorithms and writes every page of them at start (4 MB, a third of
+    // a headless run's page faults); nothing here builds contacts, and Bullet allocates past a
+    // pool when one runs out, so small pools do.
+    static btDefaultCollisionConstructionInfo SmallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 32;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 32;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btNullPairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
