@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "platform/io/log.h"
@@ -29,50 +32,93 @@ unsigned ChainVersion(const GameObject* o) {
     return v;
 }
 
+// Points the proxy at its collider's shape fields, once, so that reading and comparing them needs
+// no look at the kind.
+void WatchShapeFields(Proxy& p) {
+    static constexpr float kNone = 0;
+    p.shapeFields[0] = p.shapeFields[1] = p.shapeFields[2] = &kNone;
+    Collider& c = *p.collider;
+    if (p.controller) {
+        p.shapeFields[0] = &p.controller->radius;
+        p.shapeFields[1] = &p.controller->height;
+        return;
+    }
+    switch (c.shape()) {
+        case ColliderShape::Box: {
+            Vec3& size = static_cast<BoxCollider&>(c).size;
+            p.shapeFields[0] = &size.x;
+            p.shapeFields[1] = &size.y;
+            p.shapeFields[2] = &size.z;
+            break;
+        }
+        case ColliderShape::Sphere: p.shapeFields[0] = &static_cast<SphereCollider&>(c).radius; break;
+        case ColliderShape::Capsule:
+            p.shapeFields[0] = &static_cast<CapsuleCollider&>(c).radius;
+            p.shapeFields[1] = &static_cast<CapsuleCollider&>(c).height;
+            break;
+        case ColliderShape::None: break;
+    }
+}
+
 ColliderParams ReadParams(const Proxy& p) {
     const Collider& c = *p.collider;
     ColliderParams out;
     out.center = c.center;
     out.isTrigger = c.isTrigger;
     out.enabled = c.enabled;
-    if (p.controller) {
-        out.radius = p.controller->radius;
-        out.height = p.controller->height;
-        return out;
-    }
-    switch (c.shape()) {
-        case ColliderShape::Box: out.size = static_cast<const BoxCollider&>(c).size; break;
-        case ColliderShape::Sphere: out.radius = static_cast<const SphereCollider&>(c).radius; break;
-        case ColliderShape::Capsule:
-            out.radius = static_cast<const CapsuleCollider&>(c).radius;
-            out.height = static_cast<const CapsuleCollider&>(c).height;
-            break;
-        case ColliderShape::None: break;
-    }
+    for (int i = 0; i < 3; ++i) out.shape[i] = *p.shapeFields[i];
     return out;
 }
 
-// ReadParams(p) == p.params, without building the copy: checked for every collider before
-// every query, so it stays a handful of compares.
-bool SameParams(const Proxy& p) {
+// Bit patterns, not float compares: exact for every value a field can hold (a sign-of-zero edit
+// costs one harmless re-place), and a NaN equals itself, so a collider with a NaN field is placed
+// (and left out) once instead of at every sync. Or-ed together, the check has one branch per
+// collider instead of one per field.
+inline std::uint32_t Bits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+inline std::uint32_t Diff(float a, float b) { return Bits(a) ^ Bits(b); }
+// The first two coordinates as one word, the third as another.
+inline std::uint64_t Diff(const Vec3& a, const Vec3& b) {
+    std::uint64_t ab, bb;
+    std::memcpy(&ab, &a, sizeof ab);
+    std::memcpy(&bb, &b, sizeof bb);
+    return (ab ^ bb) | Diff(a.z, b.z);
+}
+
+// A collider's two flags in one byte.
+inline std::uint32_t PlacedFlags(bool isTrigger, bool enabled) {
+    return std::uint32_t(isTrigger) | std::uint32_t(enabled) << 1;
+}
+
+// ReadParams(p) equals p.params bit for bit, and p has been placed, without building the copy:
+// checked for every collider before every query, so it stays a handful of compares.
+inline bool SameParams(const Proxy& p) {
     const Collider& c = *p.collider;
     const ColliderParams& k = p.params;
-    if (!(c.center == k.center) || c.isTrigger != k.isTrigger || c.enabled != k.enabled) return false;
-    if (p.controller) return p.controller->radius == k.radius && p.controller->height == k.height;
-    switch (c.shape()) {
-        case ColliderShape::Box: return static_cast<const BoxCollider&>(c).size == k.size;
-        case ColliderShape::Sphere: return static_cast<const SphereCollider&>(c).radius == k.radius;
-        case ColliderShape::Capsule:
-            return static_cast<const CapsuleCollider&>(c).radius == k.radius &&
-                   static_cast<const CapsuleCollider&>(c).height == k.height;
-        case ColliderShape::None: break;
-    }
-    return true;
+    const std::uint64_t diff = Diff(c.center, k.center) | Diff(*p.shapeFields[0], k.shape[0]) |
+                               Diff(*p.shapeFields[1], k.shape[1]) | Diff(*p.shapeFields[2], k.shape[2]) |
+                               (PlacedFlags(c.isTrigger, c.enabled) ^ p.placedFlags);
+    return diff == 0;
 }
 
 // Whether the proxy is placed as its collider and transforms stand now.
 inline bool Still(const Proxy& p, bool chainsMayHaveMoved) {
-    return p.everPlaced && SameParams(p) && (!chainsMayHaveMoved || ChainVersion(p.object) == p.version);
+    return SameParams(p) && (!chainsMayHaveMoved || ChainVersion(p.object) == p.version);
+}
+
+// Rebuilds a broadphase tree whole. Bullet's own optimize splits a set top-down into parts of at
+// most 128 leaves and builds each part bottom-up, merging the best pair of all pairs at a time: a
+// pass that costs the cube of the part's size, 1.4 M instructions for a room's 79 colliders, more
+// than all of the room's rays and sweeps win from it (the whole-game walkthrough's rays and
+// sweeps are no slower on trees split down to parts of 16). A set larger than one part keeps the
+// full pass: on 600 boxes the look-at ray of the physics benchmark walks 5% fewer instructions
+// for it.
+void Optimize(btDbvt& tree) {
+    constexpr int kGreedyPart = 128, kSmallPart = 16;
+    tree.optimizeTopDown(tree.m_leaves > kGreedyPart ? kGreedyPart : kSmallPart);
 }
 
 bool AabbOverlap(const Proxy& a, const Proxy& b) {
@@ -288,7 +334,7 @@ void PhysicsSystem::Impl::FullSync() {
     // Objects added one by one make a lopsided tree that rays walk slowly; rebuild it whole
     // once a batch has come in (a scene load, a room's worth of objects).
     if (addedSinceOptimize >= kAddsBeforeOptimize) {
-        broadphase.optimize();
+        for (btDbvt& tree : broadphase.m_sets) Optimize(tree);
         addedSinceOptimize = 0;
         for (Proxy* c : controllers) c->lastMove.valid = false;
     }
@@ -313,6 +359,7 @@ void PhysicsSystem::Impl::Rebuild() {
     std::vector<Proxy*> next;
     next.reserve(proxies.size());
     std::vector<Collider*> found;
+    std::size_t hint = 0;
     for (auto& owned : scene->objects()) {
         GameObject* o = owned.get();
         if (!o->activeInHierarchy()) continue;
@@ -332,29 +379,44 @@ void PhysicsSystem::Impl::Rebuild() {
             }
         }
         for (Collider* col : found) {
-            auto& slot = byCollider[col];
-            if (!slot) {
-                slot = std::make_unique<Proxy>();
-                slot->collider = col;
-                slot->object = o;
-                slot->controller = dynamic_cast<CharacterController*>(col);
-                slot->bt.setUserPointer(slot.get());
+            // The scene keeps its order between scans, so the collider most likely stands
+            // where the last scan's order continues; only a miss needs the map.
+            Proxy* p = nullptr;
+            if (hint < proxies.size() && proxies[hint]->collider == col) {
+                p = proxies[hint];
+            } else if (auto it = byCollider.find(col); it != byCollider.end()) {
+                p = it->second.get();
             }
-            slot->isBody = body || slot->controller;
-            slot->seen = counters.rebuilds;
-            next.push_back(slot.get());
+            if (p) {
+                hint = p->order + 1;  // still the last scan's: each collider comes once a scan
+            } else {
+                auto slot = std::make_unique<Proxy>();
+                p = slot.get();
+                p->collider = col;
+                p->object = o;
+                p->controller = dynamic_cast<CharacterController*>(col);
+                WatchShapeFields(*p);
+                p->bt.setUserPointer(p);
+                byCollider.emplace(col, std::move(slot));
+            }
+            p->isBody = body || p->controller;
+            p->seen = counters.rebuilds;
+            p->order = next.size();
+            next.push_back(p);
         }
     }
     // Only proxies that stay: the ones about to go are freed below.
     controllers.clear();
     for (Proxy* p : next)
         if (p->controller) controllers.push_back(p);
-    for (auto it = byCollider.begin(); it != byCollider.end();) {
-        if (it->second->seen != counters.rebuilds) {
-            RemoveFromWorld(*it->second);
-            it = byCollider.erase(it);
-        } else {
-            ++it;
+    if (next.size() != byCollider.size()) {
+        for (auto it = byCollider.begin(); it != byCollider.end();) {
+            if (it->second->seen != counters.rebuilds) {
+                RemoveFromWorld(*it->second);
+                it = byCollider.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
     proxies.swap(next);
@@ -362,13 +424,18 @@ void PhysicsSystem::Impl::Rebuild() {
     boundsDirty = true;
 }
 
-PhysicsSystem::Impl::Role PhysicsSystem::Impl::RoleOf(const Component& c) {
+PhysicsSystem::Impl::Role PhysicsSystem::Impl::FindRole(const Component& c) {
     const std::type_info* type = &typeid(c);
-    if (auto it = roles.find(type); it != roles.end()) return it->second;
-    const Role role = dynamic_cast<const Collider*>(&c)    ? Role::Collider
-                      : dynamic_cast<const Rigidbody*>(&c) ? Role::Rigidbody
-                                                           : Role::Other;
-    roles.emplace(type, role);
+    Role role;
+    if (auto it = roles.find(type); it != roles.end()) {
+        role = it->second;
+    } else {
+        role = dynamic_cast<const Collider*>(&c)    ? Role::Collider
+               : dynamic_cast<const Rigidbody*>(&c) ? Role::Rigidbody
+                                                    : Role::Other;
+        roles.emplace(type, role);
+    }
+    recentRoles[(reinterpret_cast<std::uintptr_t>(type) >> 4) % std::size(recentRoles)] = {type, role};
     return role;
 }
 
@@ -388,6 +455,7 @@ void PhysicsSystem::Impl::Replace(Proxy& p) {
         listsDirty = true;
     }
     p.everPlaced = true;
+    p.placedFlags = std::uint8_t(PlacedFlags(params.isTrigger, params.enabled));
     p.stillScans = 0;
     p.version = version;
     p.params = params;
@@ -396,8 +464,7 @@ void PhysicsSystem::Impl::Replace(Proxy& p) {
     if (p.inWorld) WorldChanged(p.aabbMin, p.aabbMax);
 
     bool trigger = !p.controller && params.isTrigger;
-    if (!p.warnedNegative && (params.size.x < 0 || params.size.y < 0 || params.size.z < 0 || params.radius < 0 ||
-                              params.height < 0)) {
+    if (!p.warnedNegative && (params.shape[0] < 0 || params.shape[1] < 0 || params.shape[2] < 0)) {
         p.warnedNegative = true;
         Log::Warning(p.object->path() + ": " + ShapeKindName(p) +
                      " has a negative size, radius or height; its absolute value is used");
@@ -446,16 +513,16 @@ bool PhysicsSystem::Impl::Place(Proxy& p) {
     Vec3 dims;
     switch (p.collider->shape()) {
         case ColliderShape::Box: {
-            Vec3 h = Scale(Abs(prm.size), absScale) * 0.5f;
+            Vec3 h = Scale(Abs(Vec3{prm.shape[0], prm.shape[1], prm.shape[2]}), absScale) * 0.5f;
             dims = {std::max(h.x, kMinExtent), std::max(h.y, kMinExtent), std::max(h.z, kMinExtent)};
             break;
         }
         case ColliderShape::Sphere:
-            dims = {std::max(std::fabs(prm.radius) * std::max({absScale.x, absScale.y, absScale.z}), kMinExtent), 0, 0};
+            dims = {std::max(std::fabs(prm.shape[0]) * std::max({absScale.x, absScale.y, absScale.z}), kMinExtent), 0, 0};
             break;
         case ColliderShape::Capsule: {
-            float r = std::max(std::fabs(prm.radius) * std::max(absScale.x, absScale.z), kMinExtent);
-            float h = std::fabs(prm.height) * absScale.y;
+            float r = std::max(std::fabs(prm.shape[0]) * std::max(absScale.x, absScale.z), kMinExtent);
+            float h = std::fabs(prm.shape[1]) * absScale.y;
             dims = {r, std::max(0.0f, h * 0.5f - r), 0};
             // The controller stands upright whatever its object's rotation.
             if (p.controller) rotation = Quat{};
