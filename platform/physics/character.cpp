@@ -30,21 +30,85 @@ constexpr int kMaxDepenetrations = 4;
 // Added around what a move's queries covered before a change elsewhere is called out of its
 // reach: far more than the margins the collision library adds to shapes and tree leaves.
 constexpr float kReachPad = 0.5f;
+// A sweep reports a hit once the capsule comes within a millimetre of a solid (the collision
+// library's tolerance): a solid that stays farther than this from everywhere the capsule goes
+// cannot stop it, so the costly exact test is left out for it and every result stays what it
+// was. A push-out needs a penetration deeper than kPenetrationSlop, and no penetration is deeper
+// than the overlap along any one axis, so there a small overlap is clear enough (a capsule put
+// down on the floor stands exactly touching it).
+constexpr float kSweepClearance = 0.002f;
+constexpr float kPushClearance = -0.5f * kPenetrationSlop;
 
-// Solids other than the controller's own object; hits the capsule moves away from or along
-// (it starts in contact with them) do not stop it.
+// The capsule upright at `from` (core segment of half length `halfSegment`, radius `radius`),
+// moved by `motion`.
+struct SweptCapsule {
+    btVector3 from, motion;
+    float halfSegment, radius;
+};
+
+// Whether some axis separates the swept capsule from the solid by more than `gap` (a negative
+// gap: overlaps them by less than that): true only when that is so, while a false answer only
+// means the exact test has to decide. The axes are the world's, the solid's own, the face the
+// capsule's core sweeps and the crossings of the solid's edges with the motion; spheres and
+// capsules are tested as their bounding boxes.
+bool SurelyApart(const SweptCapsule& c, const btCollisionObject& solid, float gap) {
+    const btCollisionShape* shape = solid.getCollisionShape();
+    btVector3 half;
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(); break;
+        case SPHERE_SHAPE_PROXYTYPE: {
+            float r = static_cast<const btSphereShape*>(shape)->getRadius();
+            half.setValue(r, r, r);
+            break;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            float r = capsule->getRadius();
+            half.setValue(r, r, r);
+            half[capsule->getUpAxis()] += capsule->getHalfHeight();
+            break;
+        }
+        default: return false;
+    }
+    const btTransform& xf = solid.getWorldTransform();
+    const btMatrix3x3& basis = xf.getBasis();
+    const btVector3 axes[3] = {basis.getColumn(0), basis.getColumn(1), basis.getColumn(2)};
+    auto separates = [&](btVector3 a) {
+        float l2 = a.length2();
+        if (l2 < 1e-12f) return false;
+        a /= std::sqrt(l2);
+        float from = a.dot(c.from), along = a.dot(c.motion);
+        float reach = c.halfSegment * std::fabs(a.y()) + c.radius;
+        float lo = from - reach + std::min(along, 0.0f), hi = from + reach + std::max(along, 0.0f);
+        float mid = a.dot(xf.getOrigin());
+        float extent = half.x() * std::fabs(a.dot(axes[0])) + half.y() * std::fabs(a.dot(axes[1])) +
+                       half.z() * std::fabs(a.dot(axes[2]));
+        return mid - extent > hi + gap || mid + extent < lo - gap;
+    };
+    const btVector3 up(0, 1, 0);
+    if (separates({1, 0, 0}) || separates(up) || separates({0, 0, 1})) return true;
+    for (const btVector3& u : axes)
+        if (separates(u) || separates(u.cross(c.motion))) return true;
+    return separates(up.cross(c.motion));
+}
+
+// Solids other than the controller's own object, of those the sweep can reach; hits the capsule
+// moves away from or along (it starts in contact with them) do not stop it.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const GameObject* self;
     btVector3 direction;
-    SweepCallback(const btVector3& from, const btVector3& to, const GameObject* s)
-        : ClosestConvexResultCallback(from, to), self(s), direction((to - from).normalized()) {
+    SweptCapsule capsule;
+    SweepCallback(const btVector3& from, const btVector3& to, const GameObject* s, float halfSegment, float radius)
+        : ClosestConvexResultCallback(from, to), self(s), direction((to - from).normalized()),
+          capsule{from, to - from, halfSegment, radius} {
         m_collisionFilterGroup = kGroupQuery;
         m_collisionFilterMask = kGroupSolid;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ConvexResultCallback::needsCollision(proxy)) return false;
-        auto* p = static_cast<const Proxy*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-        return p && p->object != self;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* p = static_cast<const Proxy*>(o->getUserPointer());
+        return p && p->object != self && !SurelyApart(capsule, *o, kSweepClearance);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -54,20 +118,24 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
-// The deepest penetration of the probe into a solid other than its own object.
+// The deepest penetration of the probe into a solid other than its own object (of those it may
+// be in).
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     const GameObject* self;
     const btCollisionObject* probe;
+    SweptCapsule capsule;  // standing still
     btVector3 push{0, 0, 0};
     float depth = 0;
-    PenetrationCallback(const GameObject* s, const btCollisionObject* p) : self(s), probe(p) {
+    PenetrationCallback(const GameObject* s, const btCollisionObject* p, const SweptCapsule& c)
+        : self(s), probe(p), capsule(c) {
         m_collisionFilterGroup = kGroupQuery;
         m_collisionFilterMask = kGroupSolid;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ContactResultCallback::needsCollision(proxy)) return false;
-        auto* p = static_cast<const Proxy*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-        return p && p->object != self;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* p = static_cast<const Proxy*>(o->getUserPointer());
+        return p && p->object != self && !SurelyApart(capsule, *o, kPushClearance);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -162,7 +230,7 @@ public:
         btTransform b(btQuaternion::getIdentity(), ToBt(from + motion));
         ReachCapsule(a.getOrigin());
         ReachCapsule(b.getOrigin());
-        SweepCallback cb(a.getOrigin(), b.getOrigin(), self_);
+        SweepCallback cb(a.getOrigin(), b.getOrigin(), self_, halfSegment_, radius_);
         world_.convexSweepTest(shape_, a, b, cb, 0);
         if (!cb.hasHit()) return {};
         return {true, cb.m_closestHitFraction, Normalize(FromBt(cb.m_hitNormalWorld)), FromBt(cb.m_hitPointWorld)};
@@ -215,7 +283,7 @@ public:
         for (int i = 0; i < kMaxDepenetrations; ++i) {
             probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
             ReachCapsule(ToBt(pos));
-            PenetrationCallback cb(self_, &probe_);
+            PenetrationCallback cb(self_, &probe_, {ToBt(pos), {0, 0, 0}, halfSegment_, radius_});
             world_.contactTest(&probe_, cb);
             if (cb.depth <= 0) break;
             pos += Normalize(FromBt(cb.push)) * (cb.depth + kSkin * 0.5f);

@@ -57,6 +57,71 @@ TEST_F(CharacterTest, StopsInACorner) {
     EXPECT_TRUE(player->isGrounded());
 }
 
+// Turned boxes and round solids stop the capsule where they stand, met head-on, whatever the
+// world axes, and push it out when put down overlapping it.
+TEST_F(CharacterTest, StopsAtTurnedAndRoundSolidsAndIsPushedOutOfThem) {
+    enum class Kind { Box, Sphere, Capsule };
+    struct Case {
+        const char* name;
+        Kind kind;
+        float yaw;    // degrees; the capsule walks along the solid's turned +x
+        Vec3 size{};  // a box's
+        float along = 0;  // where it meets the box's near face, along the face
+        float stride = 0.1f;
+    };
+    const Case cases[] = {
+        {"a box turned 30 degrees", Kind::Box, 30, {1, 3, 4}},
+        {"a box turned 100 degrees, in big strides", Kind::Box, 100, {1, 3, 4}, 0, 0.7f},
+        // Far from where a box of its size standing square would reach.
+        {"a board turned 45 degrees, met near its end", Kind::Box, 45, {0.2f, 3, 6}, 2.5f},
+        {"a board turned 135 degrees, met near its other end", Kind::Box, 135, {0.2f, 3, 6}, -2.5f},
+        {"a sphere", Kind::Sphere, 30},
+        {"an upright capsule", Kind::Capsule, 250},
+    };
+    Floor();
+    const Vec3 start{0, 1.005f, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Quat turn = Quat::Euler({0, c.yaw, 0});
+        const Vec3 ahead = turn * Vec3{1, 0, 0}, side = turn * Vec3{0, 0, 1};
+        const float depth = c.kind == Kind::Box ? c.size.x * 0.5f : 0.5f;
+        // Its near side is `gap` ahead of the capsule's axis, at the capsule's middle.
+        auto place = [&](float gap) {
+            GameObject* o = Object("Solid", start + ahead * (gap + depth) - side * c.along);
+            o->SetRotation(turn);
+            switch (c.kind) {
+                case Kind::Box: o->AddComponent<BoxCollider>()->size = c.size; break;
+                case Kind::Sphere: o->AddComponent<SphereCollider>()->radius = 0.5f; break;
+                case Kind::Capsule: {
+                    auto* capsule = o->AddComponent<CapsuleCollider>();
+                    capsule->radius = 0.5f;
+                    capsule->height = 3;
+                    break;
+                }
+            }
+            return o;
+        };
+        GameObject* solid = place(3);
+        CharacterController* player = Player(start);
+        MoveRepeatedly(player, ahead * c.stride, 60);
+        Vec3 moved = At(player) - start;
+        EXPECT_NEAR(Dot(moved, ahead), 3 - 0.5f, kGap) << "one radius short of the near side";
+        EXPECT_LT(Dot(moved, ahead), 3 - 0.5f);
+        EXPECT_NEAR(Length(moved - ahead * Dot(moved, ahead)), 0, 0.05f) << "met head-on, nothing to slide along";
+        Component::Destroy(solid);
+        Component::Destroy(player->gameObject());
+
+        // Put down 0.2 into the capsule: the next move starts by leaving it.
+        solid = place(0.3f);
+        player = Player(start);
+        player->Move({0, -0.01f, 0});
+        EXPECT_NEAR(Dot(At(player) - start, ahead), -0.2f, kGap);
+        EXPECT_LT(Dot(At(player) - start, ahead), -0.2f + 1e-3f);
+        Component::Destroy(solid);
+        Component::Destroy(player->gameObject());
+    }
+}
+
 TEST_F(CharacterTest, StandsOnTheFloorAndFallsWithoutOne) {
     Floor(10);  // x and z from -5 to 5
     CharacterController* player = Player({0, 3, 0});
