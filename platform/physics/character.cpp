@@ -28,8 +28,11 @@ constexpr float kMinMove = 1e-5f;
 constexpr int kMaxSlides = 4;
 constexpr int kMaxDepenetrations = 4;
 // Added around what a move's queries covered before a change elsewhere is called out of its
-// reach: far more than the margins the collision library adds to shapes and tree leaves.
-constexpr float kReachPad = 0.5f;
+// reach. A solid changes a query's result only by coming within a millimetre of what the query
+// covers (the margins the broadphase adds around its tree leaves change which solids are looked
+// at, never what they give), so a centimetre is ample; more would forget the player's standing
+// move each time a door swings past.
+constexpr float kReachPad = 0.01f;
 // A sweep reports a hit once the capsule comes within a millimetre of a solid (the collision
 // library's tolerance): a solid that stays farther than this from everywhere the capsule goes
 // cannot stop it, so the costly exact test is left out for it and every result stays what it
