@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/physics/world.h"
 
@@ -221,7 +222,40 @@ public:
         : world_(world), probe_(probe), shape_(proxy.shape.get()), self_(proxy.object),
           radius_(proxy.dims.x), halfSegment_(proxy.dims.y), cosSlope_(cosSlope),
           stepOffset_(std::clamp(stepOffset, 0.0f, proxy.dims.x)),
-          halfExtents_(proxy.dims.x, proxy.dims.y + proxy.dims.x, proxy.dims.x) {}
+          halfExtents_(proxy.dims.x, proxy.dims.y + proxy.dims.x, proxy.dims.x) {
+        // The box the world's sweep gives the capsule, unturned and at rest, about its centre.
+        const btVector3 still(0, 0, 0);
+        shape_->calculateTemporalAabb(btTransform::getIdentity(), still, still, 1, castMin_, castMax_);
+    }
+
+    // Finds the solids a move of `length` from `center` may look at, once for the whole move:
+    // a query inside the box they were found in then goes through them instead of walking the
+    // broadphase tree. The box holds the lift and the step down, the ground probe and the way
+    // across, which sliding may turn but never lengthen.
+    void Gather(Vec3 center, float length) {
+        struct Collect : btBroadphaseAabbCallback {
+            std::vector<btCollisionObject*>* out;
+            const GameObject* self;
+            bool process(const btBroadphaseProxy* proxy) override {
+                // The filter every query of the move applies.
+                if (!(proxy->m_collisionFilterGroup & kGroupSolid) || !(proxy->m_collisionFilterMask & kGroupQuery))
+                    return true;
+                auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                auto* p = static_cast<const Proxy*>(o->getUserPointer());
+                if (p && p->object != self) out->push_back(o);
+                return true;
+            }
+        } collect;
+        collect.out = &near_;
+        collect.self = self_;
+        const float reach = length + 2 * stepOffset_ + kGroundProbe + 0.05f;
+        const btVector3 pad(reach, reach, reach);
+        nearMin_ = ToBt(center) + castMin_ - pad;
+        nearMax_ = ToBt(center) + castMax_ + pad;
+        near_.clear();
+        world_.getBroadphase()->aabbTest(nearMin_, nearMax_, collect);
+        gathered_ = true;
+    }
 
     // Around everything the queries so far looked at.
     btVector3 ReachMin() const { return reachMin_; }
@@ -234,7 +268,13 @@ public:
         ReachCapsule(a.getOrigin());
         ReachCapsule(b.getOrigin());
         SweepCallback cb(a.getOrigin(), b.getOrigin(), self_, halfSegment_, radius_);
-        world_.convexSweepTest(shape_, a, b, cb, 0);
+        btVector3 lo = a.getOrigin(), hi = lo;
+        lo.setMin(b.getOrigin());
+        hi.setMax(b.getOrigin());
+        if (Covers(lo + castMin_, hi + castMax_))
+            SweepNear(a, b, cb);
+        else
+            world_.convexSweepTest(shape_, a, b, cb, 0);
         if (!cb.hasHit()) return {};
         return {true, cb.m_closestHitFraction, Normalize(FromBt(cb.m_hitNormalWorld)), FromBt(cb.m_hitPointWorld)};
     }
@@ -287,7 +327,17 @@ public:
             probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
             ReachCapsule(ToBt(pos));
             PenetrationCallback cb(self_, &probe_, {ToBt(pos), {0, 0, 0}, halfSegment_, radius_});
-            world_.contactTest(&probe_, cb);
+            btVector3 lo, hi;
+            shape_->getAabb(probe_.getWorldTransform(), lo, hi);
+            if (Covers(lo, hi)) {
+                // The world's contact test, over the gathered solids.
+                const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+                for (btCollisionObject* o : near_)
+                    if (Intersect(Leaf(*o), box) && cb.needsCollision(o->getBroadphaseHandle()))
+                        world_.contactPairTest(&probe_, o, cb);
+            } else {
+                world_.contactTest(&probe_, cb);
+            }
             if (cb.depth <= 0) break;
             pos += Normalize(FromBt(cb.push)) * (cb.depth + kSkin * 0.5f);
         }
@@ -365,6 +415,43 @@ public:
     }
 
 private:
+    // Whether the gathered solids include every one the broadphase would offer a query whose
+    // box is this (with room for rounding).
+    bool Covers(const btVector3& lo, const btVector3& hi) const {
+        const float slack = 0.01f;
+        return gathered_ && lo.x() >= nearMin_.x() + slack && lo.y() >= nearMin_.y() + slack &&
+               lo.z() >= nearMin_.z() + slack && hi.x() <= nearMax_.x() - slack &&
+               hi.y() <= nearMax_.y() - slack && hi.z() <= nearMax_.z() - slack;
+    }
+
+    static const btDbvtVolume& Leaf(const btCollisionObject& o) {
+        return static_cast<const btDbvtProxy*>(o.getBroadphaseHandle())->leaf->volume;
+    }
+
+    // The world's convex sweep over the gathered solids: they come in the broadphase tree's
+    // order, and each meets the tree's own test of the moving box against its leaf, so the
+    // sweep looks at the same solids in the same order and finds the same hit.
+    void SweepNear(const btTransform& a, const btTransform& b, SweepCallback& cb) const {
+        const btVector3 along = b.getOrigin() - a.getOrigin();
+        const btVector3 dir = along.fuzzyZero() ? btVector3(0, 0, 0) : along.normalized();
+        btVector3 inverse;
+        unsigned signs[3];
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            signs[i] = inverse[i] < 0;
+        }
+        const btScalar length = dir.dot(along);
+        for (btCollisionObject* o : near_) {
+            const btDbvtVolume& leaf = Leaf(*o);
+            const btVector3 bounds[2] = {leaf.Mins() - castMax_, leaf.Maxs() - castMin_};
+            btScalar enter = 1;
+            if (!btRayAabb2(a.getOrigin(), inverse, signs, bounds, enter, 0, length)) continue;
+            if (cb.m_closestHitFraction == 0) break;
+            if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
+            btCollisionWorld::objectQuerySingle(shape_, a, b, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0);
+        }
+    }
+
     void Reach(const btVector3& lo, const btVector3& hi) const {
         if (!reached_) {
             reachMin_ = lo;
@@ -385,6 +472,10 @@ private:
     float cosSlope_;
     float stepOffset_;
     btVector3 halfExtents_;
+    btVector3 castMin_, castMax_;
+    std::vector<btCollisionObject*> near_;
+    btVector3 nearMin_{0, 0, 0}, nearMax_{0, 0, 0};
+    bool gathered_ = false;
     mutable bool reached_ = false;
     mutable btVector3 reachMin_{0, 0, 0}, reachMax_{0, 0, 0};
 };
@@ -415,6 +506,7 @@ void PhysicsSystem::Impl::MoveCharacter(CharacterController& cc, Vec3 displaceme
     }
     float cosSlope = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * kDegToRad);
     Mover mover(world, probe, *p, cosSlope, cc.stepOffset);
+    mover.Gather(start, Length(displacement));
 
     Vec3 pos = mover.Depenetrate(start);
     Vec3 across{displacement.x, 0, displacement.z};

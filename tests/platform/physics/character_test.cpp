@@ -294,6 +294,18 @@ TEST_F(CharacterTest, TeleportingBySettingThePositionJustWorks) {
     EXPECT_NEAR(At(player).x, 12.4f, kGap);
 }
 
+// Pushed far out of a solid it was put into, the rest of the move still meets what stands
+// where the push left it.
+TEST_F(CharacterTest, PushedFarOutOfASolidItStillMeetsWhatIsThere) {
+    Floor();
+    Box("Block", {2, 1.5f, 0}, {2, 3, 10});  // near face at x = 1
+    Box("Post", {-0.7f, 1.5f, 0}, {0.2f, 3, 1});  // face at x = -0.6
+    CharacterController* player = Player({1.6f, 1.005f, 0});  // 1.1 deep in the block
+    player->Move({-1, 0, 0});
+    EXPECT_NEAR(At(player).x, -0.1f, kGap) << "out of the block and on to the post";
+    EXPECT_GT(At(player).x, -0.1f);
+}
+
 TEST_F(CharacterTest, GrowingBackFromACrouchPushesOutOfTheFloor) {
     Floor();
     CharacterController* player = Player({0, 1.005f, 0});
