@@ -354,6 +354,20 @@ public:
             float len = Length(remaining);
             if (len < kMinMove) break;
             Vec3 dir = remaining / len;
+            // Sinking onto a floor by less than the skin (standing still): a hit there moves the
+            // capsule by nothing, holds it up and leaves nothing to slide along.
+            if (i == 0 && remaining.x == 0 && remaining.z == 0 && remaining.y < 0 && len <= kSkin) {
+                Below below = FloorBelow(pos, len);
+                if (below == Below::Nothing) {
+                    pos += remaining;
+                    break;
+                }
+                if (below == Below::Floor) {
+                    pos += dir * 0.0f;
+                    out.ground = true;
+                    break;
+                }
+            }
             SweepHit h = Sweep(pos, remaining);
             if (!h.hit) {
                 pos += remaining;
@@ -376,6 +390,11 @@ public:
     }
 
     bool OnGround(Vec3 pos) const {
+        switch (FloorBelow(pos, kGroundProbe)) {
+            case Below::Floor: return true;
+            case Below::Nothing: return false;
+            case Below::Unsure: break;
+        }
         SweepHit h = Sweep(pos, {0, -kGroundProbe, 0});
         return h.hit && Classify(h, pos, Foot(pos)).ground;
     }
@@ -414,6 +433,57 @@ public:
         return out;
     }
 
+    enum class Below { Unsure, Floor, Nothing };
+
+    // What a sweep of `depth` straight down from `pos` meets, where that is certain without the
+    // exact test: nothing it can reach, or the flat top of one box square under the capsule,
+    // well inside its edges, with nothing else within reach. The exact sweep stops within a
+    // millimetre of that top once the capsule can get there, on a hit straight below the axis
+    // whose normal points up, and the face holds the capsule up (Floor); a top farther than it
+    // can go is passed by (Nothing). Where either is a close call, or the slope limit leaves no
+    // room for a normal a hair off upright, the exact sweep decides (Unsure).
+    Below FloorBelow(Vec3 pos, float depth) const {
+        if (cosSlope_ > 0.99f) return Below::Unsure;
+        const btTransform a(btQuaternion::getIdentity(), ToBt(pos));
+        const btTransform b(btQuaternion::getIdentity(), ToBt(pos + Vec3{0, -depth, 0}));
+        if (!Covers(b.getOrigin() + castMin_, a.getOrigin() + castMax_)) return Below::Unsure;
+        ReachCapsule(a.getOrigin());
+        ReachCapsule(b.getOrigin());
+        const LeafTest test(a, b, castMin_, castMax_);
+        const SweptCapsule swept{a.getOrigin(), b.getOrigin() - a.getOrigin(), halfSegment_, radius_};
+        const btCollisionObject* floor = nullptr;
+        for (const btCollisionObject* o : near_) {
+            if (!test.Passes(*o) || SurelyApart(swept, *o, kSweepClearance)) continue;
+            if (floor) return Below::Unsure;
+            floor = o;
+        }
+        if (!floor) return Below::Nothing;
+        if (floor->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return Below::Unsure;
+        const btVector3 half = static_cast<const btBoxShape*>(floor->getCollisionShape())->getHalfExtentsWithMargin();
+        const btTransform& xf = floor->getWorldTransform();
+        int k = 0;
+        while (k < 3 && std::fabs(xf.getBasis().getColumn(k).y()) < 1 - 1e-6f) ++k;
+        if (k == 3) return Below::Unsure;  // not lying square
+        const btVector3 up = xf.getBasis().getColumn(k) * (xf.getBasis().getColumn(k).y() > 0 ? 1.0f : -1.0f);
+        const btVector3 top = xf.getOrigin() + up * half[k];
+        const btVector3 bottom = a.getOrigin() - btVector3(0, halfSegment_ + radius_, 0);
+        const btVector3 off = bottom - top;
+        // Room for the probe of the face 2 cm beside the hit, and more.
+        const float inside = 0.03f;
+        for (int i = 0; i < 3; ++i)
+            if (i != k && std::fabs(off.dot(xf.getBasis().getColumn(i))) > half[i] - inside) return Below::Unsure;
+        // Where the face's probe ray may go.
+        const btVector3 column(inside, 0.06f, inside);
+        Reach(btVector3(bottom.x(), top.y(), bottom.z()) - column, btVector3(bottom.x(), top.y(), bottom.z()) + column);
+        const float gap = off.dot(up);
+        const float reach = std::max(0.001f, depth);  // stops within a millimetre, or at the end
+        const float sure = 1e-4f;
+        if (gap < -kPenetrationSlop) return Below::Unsure;
+        if (gap <= reach - sure) return Below::Floor;
+        if (gap >= reach + sure) return Below::Nothing;
+        return Below::Unsure;
+    }
+
 private:
     // Whether the gathered solids include every one the broadphase would offer a query whose
     // box is this (with room for rounding).
@@ -428,24 +498,37 @@ private:
         return static_cast<const btDbvtProxy*>(o.getBroadphaseHandle())->leaf->volume;
     }
 
+    // The broadphase tree's test of a sweep's moving box against a leaf, set up the way the
+    // world's convex sweep sets it up.
+    struct LeafTest {
+        btVector3 from, inverse, castMin, castMax;
+        unsigned signs[3];
+        btScalar length;
+        LeafTest(const btTransform& a, const btTransform& b, const btVector3& lo, const btVector3& hi)
+            : from(a.getOrigin()), castMin(lo), castMax(hi) {
+            const btVector3 along = b.getOrigin() - a.getOrigin();
+            const btVector3 dir = along.fuzzyZero() ? btVector3(0, 0, 0) : along.normalized();
+            for (int i = 0; i < 3; ++i) {
+                inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+                signs[i] = inverse[i] < 0;
+            }
+            length = dir.dot(along);
+        }
+        bool Passes(const btCollisionObject& o) const {
+            const btDbvtVolume& leaf = Leaf(o);
+            const btVector3 bounds[2] = {leaf.Mins() - castMax, leaf.Maxs() - castMin};
+            btScalar enter = 1;
+            return btRayAabb2(from, inverse, signs, bounds, enter, 0, length);
+        }
+    };
+
     // The world's convex sweep over the gathered solids: they come in the broadphase tree's
     // order, and each meets the tree's own test of the moving box against its leaf, so the
     // sweep looks at the same solids in the same order and finds the same hit.
     void SweepNear(const btTransform& a, const btTransform& b, SweepCallback& cb) const {
-        const btVector3 along = b.getOrigin() - a.getOrigin();
-        const btVector3 dir = along.fuzzyZero() ? btVector3(0, 0, 0) : along.normalized();
-        btVector3 inverse;
-        unsigned signs[3];
-        for (int i = 0; i < 3; ++i) {
-            inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-            signs[i] = inverse[i] < 0;
-        }
-        const btScalar length = dir.dot(along);
+        const LeafTest test(a, b, castMin_, castMax_);
         for (btCollisionObject* o : near_) {
-            const btDbvtVolume& leaf = Leaf(*o);
-            const btVector3 bounds[2] = {leaf.Mins() - castMax_, leaf.Maxs() - castMin_};
-            btScalar enter = 1;
-            if (!btRayAabb2(a.getOrigin(), inverse, signs, bounds, enter, 0, length)) continue;
+            if (!test.Passes(*o)) continue;
             if (cb.m_closestHitFraction == 0) break;
             if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
             btCollisionWorld::objectQuerySingle(shape_, a, b, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0);

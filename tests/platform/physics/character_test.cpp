@@ -122,6 +122,60 @@ TEST_F(CharacterTest, StopsAtTurnedAndRoundSolidsAndIsPushedOutOfThem) {
     }
 }
 
+// Put down still on something, pulled by gravity frame by frame the way the player is: it sinks
+// onto what is under it, stays on its top without sinking in, and goes nowhere sideways.
+TEST_F(CharacterTest, StandsStillOnWhatIsUnderItAtEveryFrameRate) {
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        float top;    // of what it should end up standing on
+        Vec3 start;   // the capsule's centre
+    };
+    const Case cases[] = {
+        {"a floor, a centimetre under it", [&] { Floor(); }, 0, {0, 1.01f, 0}},
+        {"a floor it touches", [&] { Floor(); }, 0, {0, 1, 0}},
+        {"a floor 3 cm under it", [&] { Floor(); }, 0, {0, 1.03f, 0}},
+        {"a floor turned a quarter round", [&] { Floor()->gameObject()->SetLocalEulerAngles({0, 90, 0}); }, 0,
+         {0, 1.005f, 0}},
+        {"a table's top 2 cm inside its edge",
+         [&] {
+             Floor();
+             Box("Table", {-0.98f, 0.4f, 0}, {2, 0.8f, 2});  // edge at x = 0.02
+         },
+         0.8f, {0, 1.805f, 0}},
+        {"the seam of two floors",
+         [&] {
+             Box("FloorA", {-5, -0.5f, 0}, {10, 1, 10});
+             Box("FloorB", {5, -0.5f, 0}, {10, 1, 10});
+         },
+         0, {0.005f, 1.005f, 0}},
+    };
+    for (int fps : {20, 60, 240}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(fps) + " fps");
+            runtime = std::make_unique<Runtime>();
+            physics = runtime->AddSystem(std::make_unique<PhysicsSystem>());
+            scene = &runtime->AdoptScene(std::make_unique<Scene>("t", "", 1));
+            c.build();
+            CharacterController* player = Player(c.start);
+            const float dt = 1.0f / fps;
+            float fall = 0;
+            for (int i = 0; i < fps * 2; ++i) {
+                float before = fall;
+                fall += 9.81f * dt;
+                player->Move({0, -0.5f * (before + fall) * dt, 0});
+                if (player->isGrounded()) fall = 0;
+                const float foot = At(player).y - 1;
+                ASSERT_GE(foot, c.top - 1e-4f) << "sank into what holds it up, frame " << i;
+            }
+            EXPECT_TRUE(player->isGrounded());
+            EXPECT_LT(At(player).y - 1, c.top + 0.0125f) << "stands on it, not above it";
+            EXPECT_EQ(At(player).x, c.start.x);
+            EXPECT_EQ(At(player).z, c.start.z);
+        }
+    }
+}
+
 TEST_F(CharacterTest, StandsOnTheFloorAndFallsWithoutOne) {
     Floor(10);  // x and z from -5 to 5
     CharacterController* player = Player({0, 3, 0});
