@@ -75,7 +75,9 @@ public:
         std::string last = "no OpenGL configuration worked";
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (hidden) flags |= SDL_WINDOW_HIDDEN;
-        else if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#if !defined(__EMSCRIPTEN__)
+        else if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;  // the page's way in a browser (SetFullscreen)
+#endif
         for (const GlConfig& c : kConfigs) {
             SDL_GL_ResetAttributes();
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, c.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -201,6 +203,19 @@ bool PressPosition(const SDL_Event& e, int windowW, int windowH, float* x, float
         return true;
     }
     return false;
+}
+
+// In a browser the page goes full screen as its own button does, and the canvas keeps the
+// page's drawing-buffer cap. SDL's full screen there sizes the buffer by the device's whole pixel
+// ratio (2532 x 1170 on a phone at 3, not 1688 x 780) while it goes on reporting, and the game
+// drawing, the capped size: the picture filled only a corner of the screen.
+void SetFullscreen(SDL_Window* window, bool on) {
+#if defined(__EMSCRIPTEN__)
+    (void)window;
+    EM_ASM({ if (Module.hhFullscreen) Module.hhFullscreen(!!$0); }, on ? 1 : 0);
+#else
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#endif
 }
 
 // The full-screen choice stored in the prefs, read before the game's own store opens.
@@ -349,6 +364,10 @@ int Play(const PlayOptions& play, DriverOptions options) {
         SDL_Quit();
         return 1;
     }
+#if defined(__EMSCRIPTEN__)
+    // The page starts the game from the player's tap, which lets it go full screen now.
+    if (windowed.fullscreen) SetFullscreen(window->window(), true);
+#endif
     if (play.check) {
         std::printf("house play: a window can be opened (%s)\n", window->description().c_str());
         window.reset();
@@ -449,7 +468,7 @@ int Play(const PlayOptions& play, DriverOptions options) {
         capture.Update(window->window(), input, rt, signals, overlay.active());
         if (int now = driver->prefs().GetInt("Fullscreen", 0); now != fullscreenChoice) {
             fullscreenChoice = now;
-            SDL_SetWindowFullscreen(window->window(), now == 1 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            SetFullscreen(window->window(), now == 1);
         }
 
         const Uint64 now = SDL_GetPerformanceCounter();

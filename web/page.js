@@ -111,18 +111,28 @@
   }
   $('play').addEventListener('click', start);
 
-  $('fullscreen').addEventListener('click', function () {
+  // The whole page goes full screen, for the page's button and the game's own option alike
+  // (Module.hhFullscreen): the canvas then follows the window as it always does, within the
+  // drawing-buffer cap, and the game's idea of its size stays right.
+  function setFullscreen(on) {
     var root = document.documentElement;
-    if (document.fullscreenElement || document.webkitFullscreenElement) {
+    var now = !!(document.fullscreenElement || document.webkitFullscreenElement);
+    if (on === now) return;
+    if (!on) {
       (document.exitFullscreen || document.webkitExitFullscreen).call(document);
-    } else {
-      var request = root.requestFullscreen || root.webkitRequestFullscreen;
-      var done = request && request.call(root, { navigationUI: 'hide' });
-      var lock = function () {
-        if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function () {});
-      };
-      if (done && done.then) done.then(lock, function () {}); else lock();
+      return;
     }
+    var request = root.requestFullscreen || root.webkitRequestFullscreen;
+    var done = request && request.call(root, { navigationUI: 'hide' });
+    var lock = function () {
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function () {});
+    };
+    // A browser refuses without a recent tap or click; the game plays on in the window.
+    if (done && done.then) done.then(lock, function (e) { console.warn('full screen refused: ' + e); }); else lock();
+  }
+  Module.hhFullscreen = setFullscreen;
+  $('fullscreen').addEventListener('click', function () {
+    setFullscreen(!(document.fullscreenElement || document.webkitFullscreenElement));
     canvas.focus();
   });
 

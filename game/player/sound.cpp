@@ -77,6 +77,12 @@ void Captions::Update() {
         until_ = -1;
         if (Text) Text->gameObject()->SetActive(false);
     }
+    // The line sits where the desktop options panel has its Back button: while time stands
+    // still (every panel pauses) it steps aside, and it comes back for the time it had left.
+    if (until_ >= 0 && Text) {
+        const bool paused = hh::Time::timeScale() <= 0;
+        if (Text->gameObject()->activeSelf() == paused) Text->gameObject()->SetActive(!paused);
+    }
 }
 
 void Captions::Describe(hh::KindBuilder<Captions>& k) {

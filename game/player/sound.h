@@ -8,8 +8,9 @@
 // Footsteps count the ground the object covers, not time, so a step falls every `stride` metres
 // at any frame rate and speed; a jump of more than kTeleport in one frame (a respawn, a teleport)
 // is no walk. Captions reads the plays the sound device records since its last frame and shows
-// the caption of the newest clip it knows, for `seconds`; the option is stored in the player's
-// prefs as "Captions" (1 on, 0 off; off until chosen) and its button says which.
+// the caption of the newest clip it knows, for `seconds` of game time, hidden while the game is
+// paused; the option is stored in the player's prefs as "Captions" (1 on, 0 off; off until
+// chosen) and its button says which.
 #pragma once
 
 #include <map>

@@ -13,21 +13,21 @@ std::uint32_t U32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 
 std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 }  // namespace
 
-bool ParseWav(const std::vector<std::uint8_t>& b, AudioClip* out, std::string* error) {
+bool ParseWav(const std::uint8_t* b, size_t n, AudioClip* out, std::string* error) {
     auto fail = [&](const char* m) {
         *error = m;
         return false;
     };
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+    if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
         return fail("not a RIFF/WAVE file");
     int format = 0, channels = 0, rate = 0, bits = 0;
     const std::uint8_t* data = nullptr;
     size_t dataSize = 0;
     size_t pos = 12;
-    while (pos + 8 <= b.size()) {
+    while (pos + 8 <= n) {
         std::uint32_t size = U32(&b[pos + 4]);
         size_t body = pos + 8;
-        if (size > b.size() - body) return fail("a chunk runs past the end of the file");
+        if (size > n - body) return fail("a chunk runs past the end of the file");
         if (std::memcmp(&b[pos], "fmt ", 4) == 0) {
             if (size < 16) return fail("the fmt chunk is too short");
             format = U16(&b[body]);
@@ -105,11 +105,8 @@ AudioClip* ClipCache::Load(const std::string& folder, const std::string& rel, st
                          : "the audio file \"" + rel + "\" cannot be read: " + why;
         return nullptr;
     }
-    // One block copy: the element-wise copy from char to byte costs as much as the read.
-    std::vector<std::uint8_t> bytes(text.size());
-    if (!text.empty()) std::memcpy(bytes.data(), text.data(), text.size());
     auto clip = std::make_unique<AudioClip>();
-    if (!ParseWav(bytes, clip.get(), &why)) {
+    if (!ParseWav(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), clip.get(), &why)) {
         *error = "the audio file \"" + rel + "\" cannot be read: " + why;
         return nullptr;
     }

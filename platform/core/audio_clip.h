@@ -24,7 +24,7 @@ public:
 };
 
 // Parses a RIFF/WAVE file (PCM 8/16/24/32-bit or 32-bit float, any channel count).
-bool ParseWav(const std::vector<std::uint8_t>& bytes, AudioClip* out, std::string* error);
+bool ParseWav(const std::uint8_t* bytes, size_t size, AudioClip* out, std::string* error);
 
 class ClipCache {
 public:

@@ -47,7 +47,8 @@ public:
             if (o->activeInHierarchy())
                 for (auto& c : o->components()) {
                     if (!c->isAliveComponent()) continue;
-                    auto [it, fresh] = isT.try_emplace(&typeid(*c), false);
+                    const Component& component = *c;  // no call inside typeid: it evaluates its operand
+                    auto [it, fresh] = isT.try_emplace(&typeid(component), false);
                     if (fresh) it->second = dynamic_cast<T*>(c.get()) != nullptr;
                     if (it->second) out.push_back(static_cast<T*>(c.get()));
                 }

@@ -16,6 +16,7 @@
 namespace hh {
 
 using nlohmann::json;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -204,7 +205,7 @@ private:
     struct PendingComponent {
         Component* component;
         const json* data;
-        std::string objectPath;
+        const std::string* objectPath;  // a key of byPath_
     };
 
     void Error(const std::string& objectPath, const std::string& msg) {
@@ -225,7 +226,7 @@ private:
     }
 
     void BuildObject(const json& o, GameObject* parent, const std::string& parentPath, int depth = 0) {
-        std::string where = parentPath.empty() ? "(root)" : parentPath;
+        const std::string& where = parentPath.empty() ? kRoot : parentPath;
         // Bounded so that a hostile file cannot exhaust the stack here or in path lookups later.
         if (depth >= kMaxDepth) {
             Error(where, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
@@ -236,13 +237,16 @@ private:
             return;
         }
         // One lookup per key: a scene has thousands of objects, each asked for up to eight keys.
-        const auto nameIt = o.find("name");
+        const auto nameIt = o.find("name"sv);
         if (nameIt == o.end() || !nameIt->is_string() || nameIt->get_ref<const std::string&>().empty()) {
             Error(where, "an object needs a non-empty string \"name\"");
             return;
         }
         const std::string& name = nameIt->get_ref<const std::string&>();
-        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        std::string path;
+        path.reserve(parentPath.size() + 1 + name.size());
+        if (!parentPath.empty()) path.append(parentPath).append(1, '/');
+        path.append(name);
         if (name.find('/') != std::string::npos || name.find('#') != std::string::npos) {
             Error(path, "object names may not contain '/' or '#'");
             return;
@@ -255,75 +259,82 @@ private:
                                 "\" (expected name, tag, active, position, rotation, scale, components, children)");
 
         GameObject* obj = scene_->CreateObject(name, parent);
-        ++byPath_.try_emplace(path, PathEntry{obj, 0}).first->second.count;
+        // The map's copy of the path stands for the whole build: components waiting for their
+        // fields refer to it instead of copying it.
+        const auto entry = byPath_.try_emplace(std::move(path), PathEntry{obj, 0}).first;
+        ++entry->second.count;
+        const std::string& objectPath = entry->first;
 
-        if (auto it = o.find("tag"); it != o.end()) {
+        if (auto it = o.find("tag"sv); it != o.end()) {
             if (it->is_string()) obj->tag = it->get<std::string>();
-            else Error(path, "\"tag\": expected a string");
+            else Error(objectPath, "\"tag\": expected a string");
         }
-        if (auto it = o.find("active"); it != o.end()) {
+        if (auto it = o.find("active"sv); it != o.end()) {
             bool a = true;
-            if (auto e = detail::SetBool(a, *it); !e.empty()) Error(path, "\"active\": " + e);
+            if (auto e = detail::SetBool(a, *it); !e.empty()) Error(objectPath, "\"active\": " + e);
             obj->SetActive(a);
         }
-        auto vec = [&](const char* key, auto setter) {
+        auto vec = [&](std::string_view key, auto setter) {
             auto it = o.find(key);
             if (it == o.end()) return;
             Vec3 v;
-            if (auto e = detail::SetVec3(v, *it); !e.empty()) Error(path, std::string("\"") + key + "\": " + e);
+            if (auto e = detail::SetVec3(v, *it); !e.empty()) Error(objectPath, "\"" + std::string(key) + "\": " + e);
             else (obj->*setter)(v);
         };
-        vec("position", &GameObject::SetLocalPosition);
-        vec("rotation", &GameObject::SetLocalEulerAngles);
-        vec("scale", &GameObject::SetLocalScale);
+        vec("position"sv, &GameObject::SetLocalPosition);
+        vec("rotation"sv, &GameObject::SetLocalEulerAngles);
+        vec("scale"sv, &GameObject::SetLocalScale);
 
-        if (auto it = o.find("components"); it != o.end()) {
+        if (auto it = o.find("components"sv); it != o.end()) {
             if (!it->is_array()) {
-                Error(path, "\"components\" must be an array");
+                Error(objectPath, "\"components\" must be an array");
             } else {
                 for (auto& c : *it) {
-                    const auto type = c.is_object() ? c.find("type") : c.end();
+                    const auto type = c.is_object() ? c.find("type"sv) : c.end();
                     if (!c.is_object() || type == c.end() || !type->is_string()) {
-                        Error(path, "each component needs a string \"type\" naming its kind");
+                        Error(objectPath, "each component needs a string \"type\" naming its kind");
                         continue;
                     }
                     const std::string& typeName = type->get_ref<const std::string&>();
                     auto comp = registry_.Create(typeName);
                     if (!comp) {
-                        Error(path, "unknown component kind \"" + typeName + "\"");
+                        Error(objectPath, "unknown component kind \"" + typeName + "\"");
                         continue;
                     }
                     Component* raw = obj->Attach(std::move(comp));
-                    pending_.push_back({raw, &c, path});
+                    pending_.push_back({raw, &c, &objectPath});
                 }
             }
         }
-        if (auto it = o.find("children"); it != o.end()) {
-            if (!it->is_array()) Error(path, "\"children\" must be an array");
+        if (auto it = o.find("children"sv); it != o.end()) {
+            if (!it->is_array()) Error(objectPath, "\"children\" must be an array");
             else
-                for (auto& ch : *it) BuildObject(ch, obj, path, depth + 1);
+                for (auto& ch : *it) BuildObject(ch, obj, objectPath, depth + 1);
         }
     }
 
     void SetFields(const PendingComponent& p) {
         const KindInfo* k = p.component->kind();
+        const std::string& objectPath = *p.objectPath;
         // The value the file gives for each of the kind's fields, by the field's index.
-        std::vector<const json*> given(k->fields.size(), nullptr);
+        std::vector<const json*>& given = given_;
+        given.assign(k->fields.size(), nullptr);
         for (auto& [key, value] : p.data->items()) {
             if (key == "type") continue;
-            std::string where = std::string(k->name) + "." + key;
+            // Made only for a message. (The browser build's compiler cannot capture a binding.)
+            auto where = [k](const std::string& field) { return k->name + "." + field; };
             if (key == "enabled") {
                 if (auto e = detail::SetBool(p.component->enabled, value); !e.empty())
-                    Error(p.objectPath, where + ": " + e);
+                    Error(objectPath, where(key) + ": " + e);
                 continue;
             }
             const FieldInfo* f = k->FindField(key);
             if (!f) {
-                Error(p.objectPath, where + ": " + k->name + " has no field \"" + key + "\"");
+                Error(objectPath, where(key) + ": " + k->name + " has no field \"" + key + "\"");
                 continue;
             }
             if (f->isState || !f->set) {
-                Error(p.objectPath, where + ": private state cannot be set from a scene file");
+                Error(objectPath, where(key) + ": private state cannot be set from a scene file");
                 continue;
             }
             given[size_t(f - k->fields.data())] = &value;
@@ -334,7 +345,7 @@ private:
             const FieldInfo& f = k->fields[i];
             if (!given[i]) continue;
             if (auto e = f.set(*p.component, *given[i], *this); !e.empty())
-                Error(p.objectPath, k->name + "." + f.name + ": " + e);
+                Error(objectPath, k->name + "." + f.name + ": " + e);
         }
         for (size_t i = 0; i < k->fields.size(); ++i) {
             const FieldInfo& f = k->fields[i];
@@ -344,11 +355,12 @@ private:
             std::string expected = f.type == FieldType::Object         ? "an object path"
                                    : f.type == FieldType::ComponentRef ? "a reference to a " + f.componentKind + " (\"Path#" + f.componentKind + "\")"
                                                                        : "a WAV path";
-            Error(p.objectPath, k->name + "." + f.name + ": unassigned reference (expected " + expected + ")");
+            Error(objectPath, k->name + "." + f.name + ": unassigned reference (expected " + expected + ")");
         }
     }
 
     static constexpr int kMaxDepth = 64;
+    inline static const std::string kRoot = "(root)";
     std::string label_;
     const Registry& registry_;
     std::string folder_;
@@ -362,7 +374,27 @@ private:
     };
     std::map<std::string, PathEntry> byPath_;
     std::vector<PendingComponent> pending_;
+    std::vector<const json*> given_;  // SetFields' scratch, kept between components
 };
+
+// Frees a parsed tree from the leaves up. The json destructor first moves every value of a tree
+// onto a heap stack of its own, so that a deep tree cannot exhaust the call stack; emptying each
+// container after its children leaves it nothing to move. No recursion here either.
+void FreeTree(json& root) {
+    std::vector<json*> containers;  // parents before their children
+    if (root.is_structured()) containers.push_back(&root);
+    for (size_t i = 0; i < containers.size(); ++i)
+        for (json& child : *containers[i])
+            if (child.is_structured() && !child.empty()) containers.push_back(&child);
+    for (size_t i = containers.size(); i-- > 0;) containers[i]->clear();
+}
+
+std::shared_ptr<json> NewTree() {
+    return std::shared_ptr<json>(new json, [](json* doc) {
+        FreeTree(*doc);
+        delete doc;
+    });
+}
 
 // A scene file loaded again with the same text (a level restarted, the menu returned to) reuses
 // the tree parsed last time. The whole text is compared, so an edited file is always parsed anew.
@@ -378,9 +410,9 @@ public:
             }
         return nullptr;
     }
-    void Keep(const std::string& text, std::shared_ptr<const json> doc) {
+    void Keep(std::string text, std::shared_ptr<const json> doc) {
         std::lock_guard lock(mutex_);
-        kept_.insert(kept_.begin(), Entry{text, std::move(doc)});
+        kept_.insert(kept_.begin(), Entry{std::move(text), std::move(doc)});
         if (kept_.size() > kKept) kept_.pop_back();
     }
 
@@ -455,10 +487,10 @@ std::unique_ptr<Scene> LoadSceneFile(const std::string& path, int index, const R
     }
     std::shared_ptr<const json> doc = Parsed().Find(text);
     if (!doc) {
-        auto parsed = std::make_shared<json>();
+        auto parsed = NewTree();
         if (!ParseJson(text, path, parsed.get(), errors)) return nullptr;
         doc = parsed;
-        Parsed().Keep(text, doc);
+        Parsed().Keep(std::move(text), doc);  // nothing below reads the text
     }
     Builder b(path, registry, scenesFolder, clips, errors);
     return b.Build(*doc, index);

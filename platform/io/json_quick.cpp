@@ -1,5 +1,6 @@
 #include "platform/io/json_quick.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -88,6 +89,9 @@ private:
 
     static Json* Element(Json& array) {
         auto& a = array.get_ref<Json::array_t&>();
+        // Nearly every array in a scene file holds one to three values (a position, a size, a
+        // list of one component): room for three from the start saves the regrowths.
+        if (a.empty()) a.reserve(3);
         a.emplace_back();
         return &a.back();
     }
@@ -155,24 +159,56 @@ private:
         const bool negative = *p_ == '-';
         if (negative) ++p_;
         if (p_ == end_ || !Digit(*p_)) return false;
+        // The digits as one integer, while they fit in 19 digits (below 2^64); leading zeros
+        // add nothing to it.
+        std::uint64_t mantissa = 0;
+        int kept = 0;
+        bool whole = true;  // every digit is in `mantissa`
+        auto take = [&](char c) {
+            if (kept == 0 && c == '0') return;
+            if (kept == 19) {
+                whole = false;
+                return;
+            }
+            mantissa = mantissa * 10 + std::uint64_t(c - '0');
+            ++kept;
+        };
         if (*p_ == '0') ++p_;
         else
-            while (p_ != end_ && Digit(*p_)) ++p_;
+            while (p_ != end_ && Digit(*p_)) take(*p_++);
         bool integer = true;
+        int exponent = 0;  // the value is mantissa * 10^exponent
         if (p_ != end_ && *p_ == '.') {
             integer = false;
             ++p_;
             if (p_ == end_ || !Digit(*p_)) return false;
-            while (p_ != end_ && Digit(*p_)) ++p_;
+            while (p_ != end_ && Digit(*p_)) {
+                take(*p_++);
+                --exponent;
+            }
         }
         if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
             integer = false;
             ++p_;
-            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            bool down = false;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) down = *p_++ == '-';
             if (p_ == end_ || !Digit(*p_)) return false;
-            while (p_ != end_ && Digit(*p_)) ++p_;
+            int e = 0;
+            while (p_ != end_ && Digit(*p_)) {
+                if (e < 100000) e = e * 10 + (*p_ - '0');  // far past any double either way
+                ++p_;
+            }
+            exponent += down ? -e : e;
         }
         if (integer) {
+            if (whole && !negative) {
+                *slot = mantissa;
+                return true;
+            }
+            if (whole && mantissa <= std::uint64_t(1) << 63) {
+                *slot = mantissa == std::uint64_t(1) << 63 ? INT64_MIN : -std::int64_t(mantissa);
+                return true;
+            }
             if (negative) {
                 std::int64_t v;
                 auto r = std::from_chars(start, p_, v);
@@ -189,6 +225,11 @@ private:
                 }
             }
         }
+        double d;
+        if (ExactDecimal(whole, mantissa, exponent, &d)) {
+            *slot = negative ? -d : d;
+            return true;
+        }
         // As the full parser converts it: strtod on the token alone (a copy, so that it stops
         // where the token does). Whatever it does not read whole (a locale whose decimal point
         // is not '.') or reads as infinite is left to the full parser.
@@ -204,16 +245,47 @@ private:
             token = large.data();
         }
         char* end = nullptr;
-        const double d = std::strtod(token, &end);
+        d = std::strtod(token, &end);
         if (end != token + n || !std::isfinite(d)) return false;
         *slot = d;
         return true;
     }
 
+    // mantissa * 10^exponent, when one rounding gives it: both factors are exact doubles (an
+    // integer up to 2^53, a power of ten up to 10^22), so the one multiplication or division
+    // rounds the true value once, as strtod does. Needs arithmetic in double width, not wider.
+    static bool ExactDecimal(bool whole, std::uint64_t mantissa, int exponent, double* out) {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (!whole || mantissa > std::uint64_t(1) << 53 || exponent < -22 || exponent > 22) return false;
+        const double m = double(mantissa);
+        *out = exponent < 0 ? m / kPowers[-exponent] : m * kPowers[exponent];
+        return true;
+#else
+        (void)whole, (void)mantissa, (void)exponent, (void)out;
+        return false;
+#endif
+    }
+
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
 
     void SkipSpace() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        while (p_ != end_) {
+            const char c = *p_;
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
+            ++p_;
+            // Indented files: a line break is followed by a run of spaces, taken eight at a time.
+            if (c == '\n')
+                while (end_ - p_ >= 8 && EightSpaces(p_)) p_ += 8;
+        }
+    }
+
+    static bool EightSpaces(const char* p) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        return word == 0x2020202020202020u;
     }
 
     const char* p_;

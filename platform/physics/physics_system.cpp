@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/io/log.h"
@@ -29,50 +31,82 @@ unsigned ChainVersion(const GameObject* o) {
     return v;
 }
 
+// Points the proxy at its collider's shape fields, once, so that reading and comparing them needs
+// no look at the kind.
+void WatchShapeFields(Proxy& p) {
+    static constexpr float kNone = 0;
+    p.shapeFields[0] = p.shapeFields[1] = p.shapeFields[2] = &kNone;
+    Collider& c = *p.collider;
+    if (p.controller) {
+        p.shapeFields[0] = &p.controller->radius;
+        p.shapeFields[1] = &p.controller->height;
+        return;
+    }
+    switch (c.shape()) {
+        case ColliderShape::Box: {
+            Vec3& size = static_cast<BoxCollider&>(c).size;
+            p.shapeFields[0] = &size.x;
+            p.shapeFields[1] = &size.y;
+            p.shapeFields[2] = &size.z;
+            break;
+        }
+        case ColliderShape::Sphere: p.shapeFields[0] = &static_cast<SphereCollider&>(c).radius; break;
+        case ColliderShape::Capsule:
+            p.shapeFields[0] = &static_cast<CapsuleCollider&>(c).radius;
+            p.shapeFields[1] = &static_cast<CapsuleCollider&>(c).height;
+            break;
+        case ColliderShape::None: break;
+    }
+}
+
 ColliderParams ReadParams(const Proxy& p) {
     const Collider& c = *p.collider;
     ColliderParams out;
     out.center = c.center;
     out.isTrigger = c.isTrigger;
     out.enabled = c.enabled;
-    if (p.controller) {
-        out.radius = p.controller->radius;
-        out.height = p.controller->height;
-        return out;
-    }
-    switch (c.shape()) {
-        case ColliderShape::Box: out.size = static_cast<const BoxCollider&>(c).size; break;
-        case ColliderShape::Sphere: out.radius = static_cast<const SphereCollider&>(c).radius; break;
-        case ColliderShape::Capsule:
-            out.radius = static_cast<const CapsuleCollider&>(c).radius;
-            out.height = static_cast<const CapsuleCollider&>(c).height;
-            break;
-        case ColliderShape::None: break;
-    }
+    for (int i = 0; i < 3; ++i) out.shape[i] = *p.shapeFields[i];
     return out;
 }
 
-// ReadParams(p) == p.params, without building the copy: checked for every collider before
-// every query, so it stays a handful of compares.
-bool SameParams(const Proxy& p) {
+// Bit patterns, not float compares: exact for every value a field can hold (a sign-of-zero edit
+// costs one harmless re-place), and a NaN equals itself, so a collider with a NaN field is placed
+// (and left out) once instead of at every sync. Or-ed together, the check has one branch per
+// collider instead of one per field.
+inline std::uint32_t Bits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+inline std::uint32_t Diff(float a, float b) { return Bits(a) ^ Bits(b); }
+inline std::uint32_t Diff(Vec3 a, Vec3 b) { return Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z); }
+
+// ReadParams(p) equals p.params bit for bit, without building the copy: checked for every
+// collider before every query, so it stays a handful of compares.
+inline bool SameParams(const Proxy& p) {
     const Collider& c = *p.collider;
     const ColliderParams& k = p.params;
-    if (!(c.center == k.center) || c.isTrigger != k.isTrigger || c.enabled != k.enabled) return false;
-    if (p.controller) return p.controller->radius == k.radius && p.controller->height == k.height;
-    switch (c.shape()) {
-        case ColliderShape::Box: return static_cast<const BoxCollider&>(c).size == k.size;
-        case ColliderShape::Sphere: return static_cast<const SphereCollider&>(c).radius == k.radius;
-        case ColliderShape::Capsule:
-            return static_cast<const CapsuleCollider&>(c).radius == k.radius &&
-                   static_cast<const CapsuleCollider&>(c).height == k.height;
-        case ColliderShape::None: break;
-    }
-    return true;
+    const std::uint32_t diff = Diff(c.center, k.center) | Diff(*p.shapeFields[0], k.shape[0]) |
+                               Diff(*p.shapeFields[1], k.shape[1]) | Diff(*p.shapeFields[2], k.shape[2]) |
+                               std::uint32_t(c.isTrigger != k.isTrigger) | std::uint32_t(c.enabled != k.enabled);
+    return diff == 0;
 }
 
 // Whether the proxy is placed as its collider and transforms stand now.
 inline bool Still(const Proxy& p, bool chainsMayHaveMoved) {
     return p.everPlaced && SameParams(p) && (!chainsMayHaveMoved || ChainVersion(p.object) == p.version);
+}
+
+// Rebuilds a broadphase tree whole. Bullet's own optimize splits a set top-down into parts of at
+// most 128 leaves and builds each part bottom-up, merging the best pair of all pairs at a time: a
+// pass that costs the cube of the part's size, 1.4 M instructions for a room's 79 colliders, more
+// than all of the room's rays and sweeps win from it (the whole-game walkthrough's rays and
+// sweeps are no slower on trees split down to parts of 16). A set larger than one part keeps the
+// full pass: on 600 boxes the look-at ray of the physics benchmark walks 5% fewer instructions
+// for it.
+void Optimize(btDbvt& tree) {
+    constexpr int kGreedyPart = 128, kSmallPart = 16;
+    tree.optimizeTopDown(tree.m_leaves > kGreedyPart ? kGreedyPart : kSmallPart);
 }
 
 bool AabbOverlap(const Proxy& a, const Proxy& b) {
@@ -288,7 +322,7 @@ void PhysicsSystem::Impl::FullSync() {
     // Objects added one by one make a lopsided tree that rays walk slowly; rebuild it whole
     // once a batch has come in (a scene load, a room's worth of objects).
     if (addedSinceOptimize >= kAddsBeforeOptimize) {
-        broadphase.optimize();
+        for (btDbvt& tree : broadphase.m_sets) Optimize(tree);
         addedSinceOptimize = 0;
         for (Proxy* c : controllers) c->lastMove.valid = false;
     }
@@ -338,6 +372,7 @@ void PhysicsSystem::Impl::Rebuild() {
                 slot->collider = col;
                 slot->object = o;
                 slot->controller = dynamic_cast<CharacterController*>(col);
+                WatchShapeFields(*slot);
                 slot->bt.setUserPointer(slot.get());
             }
             slot->isBody = body || slot->controller;
@@ -396,8 +431,7 @@ void PhysicsSystem::Impl::Replace(Proxy& p) {
     if (p.inWorld) WorldChanged(p.aabbMin, p.aabbMax);
 
     bool trigger = !p.controller && params.isTrigger;
-    if (!p.warnedNegative && (params.size.x < 0 || params.size.y < 0 || params.size.z < 0 || params.radius < 0 ||
-                              params.height < 0)) {
+    if (!p.warnedNegative && (params.shape[0] < 0 || params.shape[1] < 0 || params.shape[2] < 0)) {
         p.warnedNegative = true;
         Log::Warning(p.object->path() + ": " + ShapeKindName(p) +
                      " has a negative size, radius or height; its absolute value is used");
@@ -446,16 +480,16 @@ bool PhysicsSystem::Impl::Place(Proxy& p) {
     Vec3 dims;
     switch (p.collider->shape()) {
         case ColliderShape::Box: {
-            Vec3 h = Scale(Abs(prm.size), absScale) * 0.5f;
+            Vec3 h = Scale(Abs(Vec3{prm.shape[0], prm.shape[1], prm.shape[2]}), absScale) * 0.5f;
             dims = {std::max(h.x, kMinExtent), std::max(h.y, kMinExtent), std::max(h.z, kMinExtent)};
             break;
         }
         case ColliderShape::Sphere:
-            dims = {std::max(std::fabs(prm.radius) * std::max({absScale.x, absScale.y, absScale.z}), kMinExtent), 0, 0};
+            dims = {std::max(std::fabs(prm.shape[0]) * std::max({absScale.x, absScale.y, absScale.z}), kMinExtent), 0, 0};
             break;
         case ColliderShape::Capsule: {
-            float r = std::max(std::fabs(prm.radius) * std::max(absScale.x, absScale.z), kMinExtent);
-            float h = std::fabs(prm.height) * absScale.y;
+            float r = std::max(std::fabs(prm.shape[0]) * std::max(absScale.x, absScale.z), kMinExtent);
+            float h = std::fabs(prm.shape[1]) * absScale.y;
             dims = {r, std::max(0.0f, h * 0.5f - r), 0};
             // The controller stands upright whatever its object's rotation.
             if (p.controller) rotation = Quat{};

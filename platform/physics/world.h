@@ -34,15 +34,14 @@ enum : int {
     kGroupQuery = 1 << 2,
 };
 
-// The fields of a collider that decide its shape, compared each sync to notice edits.
+// The fields of a collider that decide its shape, compared each sync to notice edits. `shape`
+// holds the kind's own fields in order: a box's size; a sphere's radius; a capsule's or
+// controller's radius and height; zero where the kind has fewer.
 struct ColliderParams {
     Vec3 center{};
-    Vec3 size{};
-    float radius = 0;
-    float height = 0;
+    float shape[3] = {};
     bool isTrigger = false;
     bool enabled = false;
-    friend bool operator==(const ColliderParams&, const ColliderParams&) = default;
 };
 
 // One collider mirrored into Bullet.
@@ -62,6 +61,8 @@ struct Proxy {
     std::uint64_t seen = 0;  // the structure scan that last found the collider
     unsigned version = 0;    // summed transform versions of the object and its ancestors
     ColliderParams params;
+    // Where the collider keeps the fields behind params.shape (a constant zero where it has none).
+    const float* shapeFields[3] = {};
 
     // A controller's last move, replayed when the next one starts from the same place with the
     // same displacement and settings, and nothing in the world changed within reach of what the
@@ -126,8 +127,17 @@ struct PhysicsSystem::Impl {
     bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance);
     void MoveCharacter(CharacterController& controller, Vec3 displacement);
 
-    // Bullet, in construction order.
-    btDefaultCollisionConfiguration config;
+    // Bullet, in construction order. Its default configuration lays out pools for 4096 contact
+    // manifolds and collision algorithms and writes every page of them at start (4 MB, a third of
+    // a headless run's page faults); nothing here builds contacts, and Bullet allocates past a
+    // pool when one runs out, so small pools do.
+    static btDefaultCollisionConstructionInfo SmallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 32;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 32;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btNullPairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};

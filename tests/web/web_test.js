@@ -7,6 +7,8 @@
 //   laptop   the same with a mouse at 1280 x 720; K takes a screenshot that the page offers as a
 //            download; the HUD follows the window when it is resized.
 //   refused  a browser that refuses storage: the page says so once and the game plays on.
+//   fullscreen  the game's own "Full screen" option on the phone: the page goes full screen, the
+//            drawing buffer stays capped and the game's picture covers all of it; and back.
 // Pictures are read back from the page (screenshots of the HUD's places), never from the game.
 //   node tests/web/web_test.js [phone|laptop|refused ...]      (build/web from `make web`)
 'use strict';
@@ -63,6 +65,7 @@ const HUD = {
   newGame: [960, 640, 420, 90], options: [960, 530, 420, 90],
   run: [1740, 190, 200, 110], crouch: [1740, 330, 200, 110], pause: [1830, 1020, 150, 80],
   prompt: [960, 430, 280, 90], message: [960, 800, 1500, 80],
+  more: [1150, 360, 360, 90], fullscreen: [1300, 780, 520, 80], moreBack: [960, 115, 420, 90],
   joystick: [408, 330], lookField: [1290, 540],
 };
 
@@ -330,6 +333,48 @@ const cases = {
     } finally {
       await browser.close().catch(() => {});
       fs.rmSync(profile, { recursive: true, force: true });
+    }
+  },
+
+  async fullscreen(url) {
+    const browser = await launch(undefined);
+    try {
+      const page = await browser.newPage();
+      await page.setViewport(PHONE);
+      const fingers = new Fingers(await page.target().createCDPSession());
+      await openToMenu(page, PHONE, url, (p) => fingers.tap(p));
+      // A tap while the menu still fades in goes nowhere: tap again until the panel is up.
+      const open = (what, at, shown) => until(what, 15000, async () => {
+        if (await shown()) return true;
+        await fingers.tap(hudPoint(PHONE, at[0], at[1]));
+        await sleep(700);
+        return shown();
+      }, 100);
+      await open('the options panel', HUD.options, () => buttonAt(page, PHONE, HUD.more));
+      await open('the desktop options panel', HUD.more, () => buttonAt(page, PHONE, HUD.moreBack));
+      const toggle = hudPoint(PHONE, HUD.fullscreen[0], HUD.fullscreen[1]);
+      await fingers.tap(toggle);
+      await until('the page in full screen', 10000, () => page.evaluate(() => !!document.fullscreenElement));
+      await sleep(500);
+      const c = await canvasSizes(page);
+      // Full screen at the device's own ratio would be 2532 x 1170, with the game still drawing
+      // 1688 x 780 of it: its panel would sit in the lower left, not where the HUD puts it.
+      assert.deepStrictEqual([c.width, c.height], [1688, 780], 'the drawing buffer in full screen');
+      assert(await buttonAt(page, PHONE, HUD.moreBack), 'the panel\'s Back button at its place in full screen');
+      await step(page, 'fullscreen-1-on');
+      await fingers.tap(toggle);
+      await until('the page out of full screen', 10000, () => page.evaluate(() => !document.fullscreenElement));
+      await until('a 1688 x 780 drawing buffer after full screen', 10000, async () => {
+        const after = await canvasSizes(page);
+        return after.width === 1688 && after.height === 780;
+      });
+      assert(await buttonAt(page, PHONE, HUD.moreBack), 'the panel\'s Back button at its place after full screen');
+      return 'the option takes the page to full screen and back; the buffer stays 1688x780';
+    } catch (e) {
+      e.message += ` (page: ${await saveFailure((await browser.pages()).pop(), 'fullscreen')})`;
+      throw e;
+    } finally {
+      await browser.close().catch(() => {});
     }
   },
 

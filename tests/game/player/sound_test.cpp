@@ -131,12 +131,25 @@ TEST(game_player_Captions, TheRealPanelTurnsThemOnForEveryLevel) {
     ASSERT_EQ(d.Press("HUD/PcOptionsPanel/Captions"), "");
     EXPECT_EQ(d.Find("HUD/PcOptionsPanel/Captions")->GetComponent<hh::Button>()->label, "Captions: on");
     EXPECT_EQ(d.prefs().GetInt("Captions", -1), 1);
+    // A door heard while the panel is up: the line stays out of the panel's way (it sits where
+    // the panel's Back button is) and shows, with its time intact, once the game goes on.
     d.Find("Sounds/door")->GetComponent<hh::AudioSource>()->Play();
     d.Frame();
     hh::GameObject* line = d.Find("HUD/Caption");
     ASSERT_NE(line, nullptr);
-    EXPECT_TRUE(line->activeInHierarchy());
     EXPECT_EQ(line->GetComponent<hh::Text>()->text, "a door creaks");
+    EXPECT_FALSE(line->activeInHierarchy()) << "over the paused panels";
+    d.Wait(5);
+    EXPECT_FALSE(line->activeInHierarchy());
+    ASSERT_EQ(d.Press("HUD/PcOptionsPanel/Back"), "");
+    ASSERT_EQ(d.Press("HUD/OptionsPanel/Back"), "");
+    ASSERT_EQ(d.Press("HUD/PausePanel/Resume"), "");
+    d.Frame();
+    EXPECT_TRUE(line->activeInHierarchy()) << "back once the game goes on";
+    d.Wait(2.3f);
+    EXPECT_TRUE(line->activeInHierarchy()) << "the paused seconds cost it nothing";
+    d.Wait(0.4f);
+    EXPECT_FALSE(line->activeInHierarchy()) << "gone when its 2.5 s of play are up";
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // kind alike) or declines; it never accepts what the full checks refuse.
 #include "platform/io/json_quick.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,44 @@ TEST(JsonQuick, DeclinesWhatItIsNotSureOf) {
         Json out = "untouched";
         EXPECT_FALSE(ParseJsonQuickly(text, kMaxJsonDepth, &out)) << "accepted: " << text.substr(0, 60);
         EXPECT_EQ(out, Json("untouched"));
+    }
+}
+
+// Plain decimals skip strtod where one multiplication or division is exact; every double must
+// still be strtod's to the bit: at the edges of that shortcut, past them, and at random.
+TEST(JsonQuick, DecimalsAreStrtodsToTheBit) {
+    std::vector<std::string> tokens = {
+        "0.0", "-0.0", "0e5", "-0e-5", "960.0", "0.1", "0.2", "0.3", "-0.7", "4.35", "2.5e-5", "-1.5E+3",
+        "9007199254740992.0", "9007199254740993.0", "9007199254740991.5",  // around 2^53
+        "9007199254740992e22", "9007199254740993e22", "1e22", "1e23", "1e-22", "1e-23",
+        "1.7976931348623157e308", "2.2250738585072014e-308", "4.9e-324", "1e-400",
+        "0.0000000000000000000001", "0.00000000000000000000001",  // 10^-22 and 10^-23 with zeros
+        "123456789012345678.9", "1234567890123456789.0", "12345678901234567890.0",  // 19, 20 digits
+        "0.1000000000000000000", "0.10000000000000000000", "5e-324", "2.4703282292062328e-324",
+        "8.98846567431158e307", "1.00000000000000011102230246251565404236316680908203125",
+    };
+    std::mt19937_64 rng(53);
+    auto digits = [&](size_t n, bool leading) {
+        std::string d;
+        for (size_t i = 0; i < n; ++i) d += char('0' + (i == 0 && leading ? 1 + rng() % 9 : rng() % 10));
+        return d;
+    };
+    for (int i = 0; i < 50000; ++i) {
+        std::string t = rng() % 2 ? "-" : "";
+        t += rng() % 4 == 0 ? "0" : digits(1 + rng() % 17, true);
+        const bool fraction = rng() % 4 != 0;
+        if (fraction) t += "." + digits(1 + rng() % 18, false);
+        if (!fraction || rng() % 3 == 0)
+            t += std::string(rng() % 2 ? "e" : "E") + (rng() % 2 ? "-" : rng() % 2 ? "+" : "") + std::to_string(rng() % 30);
+        tokens.push_back(t);
+    }
+    for (const std::string& t : tokens) {
+        Json quick;
+        ASSERT_TRUE(ParseJsonQuickly(t, kMaxJsonDepth, &quick)) << t;
+        ASSERT_TRUE(quick.is_number_float()) << t;
+        const double expected = std::strtod(t.c_str(), nullptr);
+        const double got = quick.get<double>();
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << t << ": " << got << " against strtod's " << expected;
     }
 }
 

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <iterator>
 #include <limits>
 
 #include "platform/core/scene_file.h"
@@ -211,6 +214,70 @@ TEST_F(ColliderTest, AStepTouchesOnlyWhatChanged) {
     EXPECT_EQ(physics->stats().rebuilds, first.rebuilds + 1);
     EXPECT_EQ(physics->stats().inWorld, 600);
     EXPECT_EQ(physics->stats().placements, first.placements + 601) << "a rebuild re-places nothing";
+}
+
+// Every field that shapes a collider, written between two rays with no step between: the second
+// ray sees the edit. Each case stands in its own lane, with a ray along +z towards z = 5.
+TEST_F(ColliderTest, EveryShapeFieldEditIsSeenByTheNextRay) {
+    struct Case {
+        const char* name;
+        std::function<Collider*(GameObject*)> make;
+        std::function<void(Collider*)> edit;
+        float y;              // the ray's height
+        float before, after;  // distance to the hit, -1 for a miss
+    };
+    auto box = [](GameObject* o) { return o->AddComponent<BoxCollider>(); };
+    auto sphere = [](GameObject* o) { return o->AddComponent<SphereCollider>(); };
+    auto capsule = [](GameObject* o) { return o->AddComponent<CapsuleCollider>(); };
+    auto controller = [](GameObject* o) { return o->AddComponent<CharacterController>(); };
+    const float capTop = 5 - std::sqrt(0.25f - 0.2f * 0.2f);  // the cap of radius 0.5 met 0.2 above its centre
+    const Case cases[] = {
+        {"box size", box, [](Collider* c) { static_cast<BoxCollider*>(c)->size.z = 3; }, 0, 4.5f, 3.5f},
+        {"box center", box, [](Collider* c) { c->center.z = -1; }, 0, 4.5f, 3.5f},
+        {"sphere radius", sphere, [](Collider* c) { static_cast<SphereCollider*>(c)->radius = 1; }, 0, 4.5f, 4},
+        {"sphere center", sphere, [](Collider* c) { c->center = {0, 2, 0}; }, 0, 4.5f, -1},
+        {"capsule radius", capsule, [](Collider* c) { static_cast<CapsuleCollider*>(c)->radius = 1; }, 0, 4.5f, 4},
+        {"capsule height", capsule, [](Collider* c) { static_cast<CapsuleCollider*>(c)->height = 3; }, 1.2f, -1,
+         capTop},
+        {"controller radius", controller, [](Collider* c) { static_cast<CharacterController*>(c)->radius = 1; }, 0,
+         4.5f, 4},
+        {"controller height", controller, [](Collider* c) { static_cast<CharacterController*>(c)->height = 3; },
+         1.2f, -1, capTop},
+        {"disabled", box, [](Collider* c) { c->enabled = false; }, 0, 4.5f, -1},
+        {"made a trigger", box, [](Collider* c) { c->isTrigger = true; }, 0, 4.5f, -1},
+    };
+    std::vector<Collider*> colliders;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        colliders.push_back(cases[i].make(Object(cases[i].name, {10.0f * float(i), 0, 5})));
+    Step();
+    auto distance = [&](size_t i) {
+        RaycastHit hit;
+        return Ray({10.0f * float(i), cases[i].y, 0}, {0, 0, 1}, 20, &hit) ? hit.distance : -1.0f;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_NEAR(distance(i), cases[i].before, 1e-3f);
+        cases[i].edit(colliders[i]);
+        EXPECT_NEAR(distance(i), cases[i].after, 1e-3f);
+    }
+}
+
+// A NaN written into a field leaves the collider out, once: it is not placed anew at every sync
+// (a NaN never equals itself), and a good value brings it back.
+TEST_F(ColliderTest, ANaNFieldLeavesTheColliderOutOnce) {
+    ScopedLogCapture capture(true);
+    BoxCollider* wall = Box("Wall", {0, 0, 5}, {4, 4, 0.2f});
+    Step();
+    EXPECT_EQ(RayName({0, 0, 0}, {0, 0, 1}), "Wall");
+    wall->size.y = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(RayName({0, 0, 0}, {0, 0, 1}), "none");
+    const std::uint64_t placements = physics->stats().placements;
+    Step(5);
+    EXPECT_EQ(RayName({0, 0, 0}, {0, 0, 1}), "none");
+    EXPECT_EQ(physics->stats().placements, placements) << "placed once, not at every sync";
+    EXPECT_EQ(capture.Count("Wall: BoxCollider has a non-finite"), 1);
+    wall->size.y = 4;
+    EXPECT_EQ(RayName({0, 0, 0}, {0, 0, 1}), "Wall");
 }
 
 // "Path#Collider" names whatever collider the object has: a character controller is one.
