@@ -181,7 +181,8 @@ bool OpenDirectFrames(benchmark::State& state, int quality, DirectFrames* out) {
 // `frame` at 1920 x 1080 once an iteration, each one finished before the next: read back as the
 // window or the screenshot tool would, or with `readBack` false only waited for (glFinish).
 // Counts the CPU time of all threads a frame as cpu_ms.
-void TimeFrames(benchmark::State& state, DirectFrames& f, const hh::render::FrameDesc& frame, bool readBack) {
+void TimeFrames(benchmark::State& state, DirectFrames& f, const hh::render::FrameDesc& frame, bool readBack,
+                const std::string& name = "frame") {
     auto target = f.rs->NewTarget();
     std::vector<uint8_t> pixels;
     std::string error;
@@ -198,6 +199,14 @@ void TimeFrames(benchmark::State& state, DirectFrames& f, const hh::render::Fram
         }
     }
     state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / double(state.iterations());
+    // To look at what was timed: HH_BENCH_FRAMES=DIR writes the last frame there as a PPM.
+    if (const char* dir = std::getenv("HH_BENCH_FRAMES"); dir && readBack && !pixels.empty()) {
+        if (std::FILE* out = std::fopen((std::string(dir) + "/" + name + ".ppm").c_str(), "wb")) {
+            std::fprintf(out, "P6\n1920 1080\n255\n");
+            for (int row = 1079; row >= 0; --row) std::fwrite(pixels.data() + size_t(row) * 1920 * 3, 1, 1920 * 3, out);
+            std::fclose(out);
+        }
+    }
 }
 
 // One frame of the busiest scene from its main camera at 1920 x 1080, read back as the window or
@@ -324,7 +333,8 @@ void BM_HouseFrame(benchmark::State& state) {
     }
     int textured = 0;
     for (const auto& item : frame.items) textured += item.material != hh::render::Material::Plain;
-    TimeFrames(state, f, frame, part != 1);
+    TimeFrames(state, f, frame, part != 1,
+               "house_frame_" + std::to_string(state.range(0)) + "_" + std::to_string(state.range(1)) + "_" + std::to_string(part));
     static const char* kParts[] = {"render+read", "render only", "clear+read", "no materials", "no point lights",
                                    "no flashlight"};
     state.SetLabel(std::string(kParts[part]) + ", quality " + std::to_string(state.range(0)) + ", scale " +
@@ -335,7 +345,55 @@ void BM_HouseFrame(benchmark::State& state) {
 BENCHMARK(BM_HouseFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()
     ->Args({0, 100, 0})->Args({0, 70, 0})->Args({1, 100, 0})->Args({1, 70, 0})
     ->Args({0, 100, 1})->Args({0, 100, 2})->Args({0, 70, 2})->Args({1, 100, 2})
-    ->Args({0, 100, 3})->Args({0, 100, 4})->Args({0, 100, 5});
+    ->Args({0, 100, 3})->Args({0, 100, 4})->Args({0, 100, 5})->Args({0, 70, 1})->Args({0, 70, 3})->Args({0, 70, 4})->Args({0, 70, 5});
+
+// The same frame as BM_HouseFrame/QUALITY/SCALE%/0, stage by stage: the driver is waited for
+// (glFinish) after the clear, the scene pass and the last pass, and the read-back is timed on its
+// own, each as a counter in milliseconds a frame. Waiting between stages costs a little of its
+// own (the clear is written out instead of being merged into the scene's tiles, and no stage
+// overlaps the next), so the stages add up to a bit more than the whole frame takes.
+void BM_HouseFrameStages(benchmark::State& state) {
+    DirectFrames f;
+    if (!OpenDirectFrames(state, int(state.range(0)), &f)) return;
+    hh::render::FrameDesc frame;
+    f.rs->sceneRenderer().SetRenderScale(float(state.range(1)) / 100.0f);
+    f.rs->sceneRenderer().BuildFrame(*f.camera, frame);
+    EverythingOn(frame, *f.driver->runtime().scene());
+    using Clock = std::chrono::steady_clock;
+    static const char* kStages[] = {"clear", "scene", "last pass"};
+    double stageMs[4] = {0, 0, 0, 0};  // the three stages, then the read-back
+    Clock::time_point mark;
+    auto lap = [&](int k) {
+        glFinish();
+        const Clock::time_point now = Clock::now();
+        stageMs[k] += std::chrono::duration<double, std::milli>(now - mark).count();
+        mark = now;
+    };
+    f.renderer->SetStageHook([&](const char* stage) {
+        for (int k = 0; k < 3; ++k)
+            if (std::string(stage) == kStages[k]) lap(k);
+    });
+    auto target = f.rs->NewTarget();
+    std::vector<uint8_t> pixels;
+    std::string error;
+    for (auto _ : state) {
+        mark = Clock::now();
+        if (!f.renderer->Render(frame, 1920, 1080, target.get(), &error) || !target->ReadRgb(pixels, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        lap(3);
+    }
+    f.renderer->SetStageHook({});
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["clear_ms"] = stageMs[0] / n;
+    state.counters["scene_ms"] = stageMs[1] / n;
+    state.counters["last_pass_ms"] = stageMs[2] / n;
+    state.counters["read_ms"] = stageMs[3] / n;
+    state.SetLabel("quality " + std::to_string(state.range(0)) + ", scale " + std::to_string(state.range(1)) + "%");
+}
+BENCHMARK(BM_HouseFrameStages)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()
+    ->Args({0, 100})->Args({0, 70})->Args({1, 100})->Args({1, 70});
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "platform/io/log.h"
@@ -79,22 +80,33 @@ inline std::uint32_t Bits(float f) {
     return u;
 }
 inline std::uint32_t Diff(float a, float b) { return Bits(a) ^ Bits(b); }
-inline std::uint32_t Diff(Vec3 a, Vec3 b) { return Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z); }
+// The first two coordinates as one word, the third as another.
+inline std::uint64_t Diff(const Vec3& a, const Vec3& b) {
+    std::uint64_t ab, bb;
+    std::memcpy(&ab, &a, sizeof ab);
+    std::memcpy(&bb, &b, sizeof bb);
+    return (ab ^ bb) | Diff(a.z, b.z);
+}
 
-// ReadParams(p) equals p.params bit for bit, without building the copy: checked for every
-// collider before every query, so it stays a handful of compares.
+// A collider's two flags in one byte.
+inline std::uint32_t PlacedFlags(bool isTrigger, bool enabled) {
+    return std::uint32_t(isTrigger) | std::uint32_t(enabled) << 1;
+}
+
+// ReadParams(p) equals p.params bit for bit, and p has been placed, without building the copy:
+// checked for every collider before every query, so it stays a handful of compares.
 inline bool SameParams(const Proxy& p) {
     const Collider& c = *p.collider;
     const ColliderParams& k = p.params;
-    const std::uint32_t diff = Diff(c.center, k.center) | Diff(*p.shapeFields[0], k.shape[0]) |
+    const std::uint64_t diff = Diff(c.center, k.center) | Diff(*p.shapeFields[0], k.shape[0]) |
                                Diff(*p.shapeFields[1], k.shape[1]) | Diff(*p.shapeFields[2], k.shape[2]) |
-                               std::uint32_t(c.isTrigger != k.isTrigger) | std::uint32_t(c.enabled != k.enabled);
+                               (PlacedFlags(c.isTrigger, c.enabled) ^ p.placedFlags);
     return diff == 0;
 }
 
 // Whether the proxy is placed as its collider and transforms stand now.
 inline bool Still(const Proxy& p, bool chainsMayHaveMoved) {
-    return p.everPlaced && SameParams(p) && (!chainsMayHaveMoved || ChainVersion(p.object) == p.version);
+    return SameParams(p) && (!chainsMayHaveMoved || ChainVersion(p.object) == p.version);
 }
 
 // Rebuilds a broadphase tree whole. Bullet's own optimize splits a set top-down into parts of at
@@ -347,6 +359,7 @@ void PhysicsSystem::Impl::Rebuild() {
     std::vector<Proxy*> next;
     next.reserve(proxies.size());
     std::vector<Collider*> found;
+    std::size_t hint = 0;
     for (auto& owned : scene->objects()) {
         GameObject* o = owned.get();
         if (!o->activeInHierarchy()) continue;
@@ -366,30 +379,44 @@ void PhysicsSystem::Impl::Rebuild() {
             }
         }
         for (Collider* col : found) {
-            auto& slot = byCollider[col];
-            if (!slot) {
-                slot = std::make_unique<Proxy>();
-                slot->collider = col;
-                slot->object = o;
-                slot->controller = dynamic_cast<CharacterController*>(col);
-                WatchShapeFields(*slot);
-                slot->bt.setUserPointer(slot.get());
+            // The scene keeps its order between scans, so the collider most likely stands
+            // where the last scan's order continues; only a miss needs the map.
+            Proxy* p = nullptr;
+            if (hint < proxies.size() && proxies[hint]->collider == col) {
+                p = proxies[hint];
+            } else if (auto it = byCollider.find(col); it != byCollider.end()) {
+                p = it->second.get();
             }
-            slot->isBody = body || slot->controller;
-            slot->seen = counters.rebuilds;
-            next.push_back(slot.get());
+            if (p) {
+                hint = p->order + 1;  // still the last scan's: each collider comes once a scan
+            } else {
+                auto slot = std::make_unique<Proxy>();
+                p = slot.get();
+                p->collider = col;
+                p->object = o;
+                p->controller = dynamic_cast<CharacterController*>(col);
+                WatchShapeFields(*p);
+                p->bt.setUserPointer(p);
+                byCollider.emplace(col, std::move(slot));
+            }
+            p->isBody = body || p->controller;
+            p->seen = counters.rebuilds;
+            p->order = next.size();
+            next.push_back(p);
         }
     }
     // Only proxies that stay: the ones about to go are freed below.
     controllers.clear();
     for (Proxy* p : next)
         if (p->controller) controllers.push_back(p);
-    for (auto it = byCollider.begin(); it != byCollider.end();) {
-        if (it->second->seen != counters.rebuilds) {
-            RemoveFromWorld(*it->second);
-            it = byCollider.erase(it);
-        } else {
-            ++it;
+    if (next.size() != byCollider.size()) {
+        for (auto it = byCollider.begin(); it != byCollider.end();) {
+            if (it->second->seen != counters.rebuilds) {
+                RemoveFromWorld(*it->second);
+                it = byCollider.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
     proxies.swap(next);
@@ -397,13 +424,18 @@ void PhysicsSystem::Impl::Rebuild() {
     boundsDirty = true;
 }
 
-PhysicsSystem::Impl::Role PhysicsSystem::Impl::RoleOf(const Component& c) {
+PhysicsSystem::Impl::Role PhysicsSystem::Impl::FindRole(const Component& c) {
     const std::type_info* type = &typeid(c);
-    if (auto it = roles.find(type); it != roles.end()) return it->second;
-    const Role role = dynamic_cast<const Collider*>(&c)    ? Role::Collider
-                      : dynamic_cast<const Rigidbody*>(&c) ? Role::Rigidbody
-                                                           : Role::Other;
-    roles.emplace(type, role);
+    Role role;
+    if (auto it = roles.find(type); it != roles.end()) {
+        role = it->second;
+    } else {
+        role = dynamic_cast<const Collider*>(&c)    ? Role::Collider
+               : dynamic_cast<const Rigidbody*>(&c) ? Role::Rigidbody
+                                                    : Role::Other;
+        roles.emplace(type, role);
+    }
+    recentRoles[(reinterpret_cast<std::uintptr_t>(type) >> 4) % std::size(recentRoles)] = {type, role};
     return role;
 }
 
@@ -423,6 +455,7 @@ void PhysicsSystem::Impl::Replace(Proxy& p) {
         listsDirty = true;
     }
     p.everPlaced = true;
+    p.placedFlags = std::uint8_t(PlacedFlags(params.isTrigger, params.enabled));
     p.stillScans = 0;
     p.version = version;
     p.params = params;

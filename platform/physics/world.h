@@ -54,11 +54,13 @@ struct Proxy {
     bool placed = false;     // has finite geometry
     bool inWorld = false;
     bool everPlaced = false;
+    std::uint8_t placedFlags = 4;  // PlacedFlags() as last placed; 4, which none is, before that
     bool moving = false;     // checked before every query, not only once per step
     bool warned = false;          // about a shape it cannot place
     bool warnedNegative = false;  // about negative dimensions
     int stillScans = 0;      // full syncs in a row without a change
     std::uint64_t seen = 0;  // the structure scan that last found the collider
+    std::size_t order = 0;   // index in the scene-order list of that scan
     unsigned version = 0;    // summed transform versions of the object and its ancestors
     ColliderParams params;
     // Where the collider keeps the fields behind params.shape (a constant zero where it has none).
@@ -168,7 +170,19 @@ struct PhysicsSystem::Impl {
     // per component at every structure change.
     enum class Role : std::uint8_t { Other, Collider, Rigidbody };
     std::unordered_map<const std::type_info*, Role> roles;
-    Role RoleOf(const Component& c);
+    // The roles last asked for, by a few bits of the type's address: a structure scan asks for
+    // every component's, and a map lookup each cost more than the rest of the scan.
+    struct RecentRole {
+        const std::type_info* type = nullptr;
+        Role role = Role::Other;
+    };
+    RecentRole recentRoles[64];
+    Role RoleOf(const Component& c) {
+        const std::type_info* type = &typeid(c);
+        const RecentRole& recent = recentRoles[(reinterpret_cast<std::uintptr_t>(type) >> 4) % 64];
+        return recent.type == type ? recent.role : FindRole(c);
+    }
+    Role FindRole(const Component& c);
 
     struct Pair {
         Collider* trigger;

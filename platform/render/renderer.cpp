@@ -92,6 +92,40 @@ bool OutsideView(const Mat4& viewProj, const Mat4& model, Primitive primitive) {
     return all != 0;
 }
 
+// The layout of the colour textures the frame is drawn and copied between. The software
+// rasteriser copies a picture on a fast path of its own only between buffers of blue, green,
+// red, alpha (its native order, and a window's) without depth, at about twice the speed of any
+// other copy. Desktop GL gets that layout from an unsized RGBA texture given BGRA data; GLES
+// (WebGL above all) keeps RGBA8.
+struct ColorFormat {
+    GLint internalFormat;
+    GLenum format;
+};
+ColorFormat TextureColorFormat() {
+#if defined(GL_BGRA)
+    if (gl::IsDesktop()) return {GL_RGBA, GL_BGRA};
+#endif
+    return {GL_RGBA8, GL_RGBA};
+}
+
+// A colour texture of `w` x `h` in TextureColorFormat(), sampled as the nearest texel unless a
+// sampler says otherwise; leaves it bound to GL_TEXTURE_2D.
+GLuint MakeColorTexture(int w, int h) {
+    const ColorFormat cf = TextureColorFormat();
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, cf.internalFormat, w, h, 0, cf.format, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return tex;
+}
+
+// `width` x `height` pixels of the bound read framebuffer, 4 bytes each in `format`'s order.
+bool ReadPixels4(int width, int height, GLenum format, std::vector<uint8_t>& out, std::string* error);
+
 float Determinant3(const Mat4& m) {
     return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
            m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
@@ -253,6 +287,9 @@ void main() {
 // differs, as along a polygon's edge, the pixel moves towards their average; flat areas and gentle
 // texture are left alone. Far cheaper on a software rasteriser than multisampling, which
 // multiplies every pixel's depth and colour work, or a wider filter.
+//
+// The plain copy (neither) passes the texel on whole, alpha included (the scene's alpha is 1):
+// the software rasteriser's fast copy path swaps red and blue when a shader sets alpha itself.
 constexpr const char* kPostFragment = R"(
 in vec2 vUv;
 uniform highp sampler2D uScene;
@@ -260,6 +297,7 @@ uniform vec2 uTexel;
 uniform vec3 uVignette;
 out vec4 fragColor;
 void main() {
+#if SMOOTH_EDGES || VIGNETTE
     vec3 c = texture(uScene, vUv).rgb;
 #if SMOOTH_EDGES
     vec3 a = texture(uScene, vUv - uTexel * 0.5).rgb;
@@ -275,6 +313,9 @@ void main() {
     c *= 1.0 - uVignette.x * clamp(dot(q, q) * 2.5 - 0.25, 0.0, 1.0);
 #endif
     fragColor = vec4(c, 1.0);
+#else
+    fragColor = texture(uScene, vUv);
+#endif
 }
 )";
 
@@ -391,11 +432,14 @@ Mat4 CameraViewMatrix(Vec3 eye, Quat rotation) {
 RenderTarget::~RenderTarget() { Release(); }
 
 void RenderTarget::Release() {
+    if (colorFbo_) glDeleteFramebuffers(1, &colorFbo_);
+    colorFbo_ = readFormat_ = 0;
     GLuint fbos[2] = {resolveFbo_, msaaFbo_};
     GLuint rbs[4] = {resolveColor_, resolveDepth_, msaaColor_, msaaDepth_};
     if (resolveFbo_ || msaaFbo_) glDeleteFramebuffers(2, fbos);
     if (resolveColor_ || resolveDepth_ || msaaColor_ || msaaDepth_) glDeleteRenderbuffers(4, rbs);
-    resolveFbo_ = resolveColor_ = resolveDepth_ = msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    if (resolveTexture_) glDeleteTextures(1, &resolveTexture_);
+    resolveFbo_ = resolveColor_ = resolveDepth_ = msaaFbo_ = msaaColor_ = msaaDepth_ = resolveTexture_ = 0;
     width_ = height_ = samples_ = 0;
     rendered_ = resolved_ = false;
 }
@@ -413,6 +457,11 @@ bool RenderTarget::Resize(int width, int height, int samples, std::string* error
 
     GLint maxSize = 0, maxViewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (samples == 0) {  // the colour is a texture then
+        GLint maxTexture = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+        maxSize = std::min(maxSize, maxTexture);
+    }
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
     int limitW = std::min<int>(maxSize, maxViewport[0]), limitH = std::min<int>(maxSize, maxViewport[1]);
     if (width > limitW || height > limitH) {
@@ -437,24 +486,41 @@ bool RenderTarget::Resize(int width, int height, int samples, std::string* error
             glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
         return rb;
     };
-    auto makeFbo = [&](GLuint color, GLuint depth) {
+    auto makeFbo = [&](GLuint color, GLuint colorTexture, GLuint depth) {
         GLuint fbo = 0;
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        if (colorTexture)
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
+        else
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
         if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         return fbo;
     };
 
-    // With MSAA the single-sample buffer only receives the resolved colour, so it needs no depth.
-    resolveColor_ = makeRb(GL_RGBA8, 0);
-    if (samples == 0) resolveDepth_ = makeRb(GL_DEPTH_COMPONENT24, 0);
-    resolveFbo_ = makeFbo(resolveColor_, resolveDepth_);
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    // With MSAA the single-sample buffer only receives the resolved colour, so it needs no depth,
+    // and keeps the multisampled buffer's format (GLES resolves only between equal formats).
+    // Without, the colour is a texture in the layout the scaling copy is fastest into.
+    GLenum status = GL_FRAMEBUFFER_COMPLETE;
+    if (samples == 0) {
+        GLint previousTex = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTex);
+        resolveTexture_ = MakeColorTexture(width, height);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTex));
+        readFormat_ = TextureColorFormat().format;
+        colorFbo_ = makeFbo(0, resolveTexture_, 0);
+        status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        resolveDepth_ = makeRb(GL_DEPTH_COMPONENT24, 0);
+    } else {
+        resolveColor_ = makeRb(GL_RGBA8, 0);
+        readFormat_ = GL_RGBA;
+    }
+    resolveFbo_ = makeFbo(resolveColor_, resolveTexture_, resolveDepth_);
+    if (status == GL_FRAMEBUFFER_COMPLETE) status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status == GL_FRAMEBUFFER_COMPLETE && samples > 0) {
         msaaColor_ = makeRb(GL_RGBA8, samples);
         msaaDepth_ = makeRb(GL_DEPTH_COMPONENT24, samples);
-        msaaFbo_ = makeFbo(msaaColor_, msaaDepth_);
+        msaaFbo_ = makeFbo(msaaColor_, 0, msaaDepth_);
         status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previousRb));
@@ -481,16 +547,25 @@ bool RenderTarget::Resolve() {
     return resolved_;
 }
 
+// Reads the target in the order it keeps its colour (asking GL for another order makes the
+// driver convert every pixel on its own, at about 3 ms a 1080p frame), then puts red first here.
 bool RenderTarget::ReadRgb(std::vector<uint8_t>& out, std::string* error) {
     FramebufferBindingGuard guard;
     if (!BindForReading(error)) return false;
-    return ReadFramebufferRgb(width_, height_, out, rgba_, error);
+    if (readFormat_ == GL_RGBA) return ReadFramebufferRgb(width_, height_, out, rgba_, error);
+    if (!ReadPixels4(width_, height_, readFormat_, rgba_, error)) return false;
+    const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    if (out.size() != pixels * 3) out.resize(pixels * 3);
+    BgrxToRgb(rgba_.data(), out.data(), pixels);
+    return true;
 }
 
 bool RenderTarget::ReadRgbx(std::vector<uint8_t>& out, std::string* error) {
     FramebufferBindingGuard guard;
     if (!BindForReading(error)) return false;
-    return ReadFramebufferRgbx(width_, height_, out, error);
+    if (!ReadPixels4(width_, height_, readFormat_, out, error)) return false;
+    if (readFormat_ != GL_RGBA) SwapRedBlue(out.data(), static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    return true;
 }
 
 // Resolves and binds the single-sampled picture for reading; the caller keeps the bindings.
@@ -508,6 +583,12 @@ bool RenderTarget::BindForReading(std::string* error) {
 }
 
 bool ReadFramebufferRgbx(int width, int height, std::vector<uint8_t>& out, std::string* error) {
+    return ReadPixels4(width, height, GL_RGBA, out, error);
+}
+
+namespace {
+
+bool ReadPixels4(int width, int height, GLenum format, std::vector<uint8_t>& out, std::string* error) {
     if (width <= 0 || height <= 0) {
         SetError(error, "read-back size is not positive");
         return false;
@@ -518,13 +599,15 @@ bool ReadFramebufferRgbx(int width, int height, std::vector<uint8_t>& out, std::
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glReadPixels(0, 0, width, height, format, GL_UNSIGNED_BYTE, out.data());
     if (GLenum e = TakeGlError(); e != GL_NO_ERROR) {
         SetError(error, GlErrorText("glReadPixels", e));
         return false;
     }
     return true;
 }
+
+}  // namespace
 
 bool ReadFramebufferRgb(int width, int height, std::vector<uint8_t>& out, std::vector<uint8_t>& scratch,
                         std::string* error) {
@@ -590,7 +673,7 @@ const std::vector<uint8_t>& MaterialTexels() {
 struct Renderer::Impl {
     std::string header;                                 // #version line and precision
     std::array<LitProgram, ProgramKey::kCount> programs{};  // compiled when first used
-    std::array<PostProgram, 2> post{};                  // plain, edge-smoothing
+    std::array<PostProgram, 2> post{};                  // plain copy, edge-smoothing
     GLuint lineProgram = 0;
     GLint lineViewProj = -1;
     std::array<GpuMesh, kPrimitiveCount + 2> meshes{};  // the primitives, then the fine box and plane
@@ -599,6 +682,7 @@ struct Renderer::Impl {
     // textures of 8-bit RGBA on a fast path that arrays miss, at a third of the cost).
     std::array<GLuint, kMaterialCount> materials{};
     std::array<GLuint, 2> samplers{};                   // materials' filtering: nearest, filtered
+    GLuint copySampler = 0;                             // the scene texture's nearest texel
     // The scene's own colour texture and depth, used when a last pass follows.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
@@ -606,16 +690,19 @@ struct Renderer::Impl {
     std::vector<uint32_t> lightOrder;     // reused every frame
     std::vector<std::pair<float, uint32_t>> drawOrder;  // reused every frame
     uint64_t frameNumber = 0;
-    // The output of the last frame that was found drawable, and its sample buffers (-1 until
-    // asked). Its state is asked of the driver only when the output changes: in a browser each
-    // such question makes the page wait for the GPU process, at a third of the frame or more.
+    // The output of the last frame that was found drawable. Its state is asked of the driver
+    // only when the output changes: in a browser each such question makes the page wait for the
+    // GPU process, at a third of the frame or more.
     struct Output {
         GLint framebuffer = -1;
         int width = 0, height = 0, targetSamples = -1;
         bool operator==(const Output&) const = default;
     };
     Output checked;
-    GLint checkedSampleBuffers = -1;
+    std::function<void(const char*)> stageHook;
+    void Stage(const char* name) const {
+        if (stageHook) stageHook(name);
+    }
 
     ~Impl() {
         for (GpuMesh& m : meshes) {
@@ -631,6 +718,7 @@ struct Renderer::Impl {
         glDeleteProgram(lineProgram);
         glDeleteTextures(kMaterialCount, materials.data());
         glDeleteSamplers(2, samplers.data());
+        glDeleteSamplers(1, &copySampler);
         ReleaseScene();
     }
 
@@ -649,13 +737,10 @@ struct Renderer::Impl {
         GLint previousRb = 0, previousTex = 0;
         glGetIntegerv(GL_RENDERBUFFER_BINDING, &previousRb);
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTex);
-        glGenTextures(1, &sceneColor);
-        glBindTexture(GL_TEXTURE_2D, sceneColor);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        sceneColor = MakeColorTexture(w, h);
+        // Filtered for the edge smoothing's taps between texels; the plain copy has a sampler.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glGenRenderbuffers(1, &sceneDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
@@ -720,11 +805,13 @@ struct Renderer::Impl {
         return &p;
     }
 
+    // The last pass: the edge smoothing with the vignette, or the plain copy (its vignette was
+    // drawn with the scene, so it stays a bare copy the rasteriser can run on its fast path).
     PostProgram* Post(bool smooth, std::string* error) {
         PostProgram& p = post[smooth ? 1 : 0];
         if (p.program) return &p;
-        p.program = LinkProgram(header + "#define SMOOTH_EDGES " + (smooth ? "1" : "0") + "\n#define VIGNETTE 1\n", kPostVertex,
-                                kPostFragment, error);
+        const char* defines = smooth ? "#define SMOOTH_EDGES 1\n#define VIGNETTE 1\n" : "#define SMOOTH_EDGES 0\n#define VIGNETTE 0\n";
+        p.program = LinkProgram(header + defines, kPostVertex, kPostFragment, error);
         if (!p.program) return nullptr;
         p.scene = glGetUniformLocation(p.program, "uScene");
         p.texel = glGetUniformLocation(p.program, "uTexel");
@@ -824,6 +911,11 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
         glSamplerParameteri(sm, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glSamplerParameteri(sm, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
+    glGenSamplers(1, &im.copySampler);
+    glSamplerParameteri(im.copySampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(im.copySampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(im.copySampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(im.copySampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTex));
 
     if (GLenum e = TakeGlError(); e != GL_NO_ERROR) {
@@ -834,6 +926,8 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
 }
 
 Renderer::~Renderer() = default;
+
+void Renderer::SetStageHook(std::function<void(const char* stage)> hook) { impl_->stageHook = std::move(hook); }
 
 bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarget* target, std::string* error) {
     if (width <= 0 || height <= 0) {
@@ -864,7 +958,6 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
     const bool newOutput = !(current == im.checked);
     if (newOutput) {
         im.checked = {};
-        im.checkedSampleBuffers = -1;
         TakeGlError();
         if (!target) {
             if (GLenum status = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
@@ -898,6 +991,7 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
     glFrontFace(GL_CCW);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    im.Stage("clear");
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Mat4 viewProj = Mat4::Perspective(cam.fovY, aspect, cam.nearClip, cam.farClip) *
@@ -1036,36 +1130,37 @@ bool Renderer::Render(const FrameDesc& frame, int width, int height, RenderTarge
     glFrontFace(GL_CCW);
     glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTex));
+    im.Stage("scene");
 
-    if (lastPass && im.checkedSampleBuffers < 0) {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
-        glGetIntegerv(GL_SAMPLE_BUFFERS, &im.checkedSampleBuffers);
-    }
-    if (lastPass && !quality.smoothEdges && im.checkedSampleBuffers == 0) {
-        // Scaling alone is a copy, which the driver does faster than a pass of our own (a
-        // multisampled window cannot take one, and gets the pass). Nearest, not filtered: on the
-        // software rasteriser filtering costs a third more, and in a dark room nobody sees it.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, im.sceneFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
-        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    } else if (lastPass) {
+    if (lastPass) {
+        // Scaling alone is a copy of the nearest texel (filtering costs the software rasteriser a
+        // third more, and in a dark room nobody sees it) as a pass of our own: between buffers of
+        // its native layout (see TextureColorFormat) the rasteriser runs such a pass on its fast
+        // copy path, which glBlitFramebuffer's own shader never reaches. A multisampled window
+        // takes the pass as well, where a blit would be refused.
         PostProgram* post = im.Post(quality.smoothEdges, error);
         if (!post) return false;
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target && target->colorFbo_ ? target->colorFbo_ : static_cast<GLuint>(output));
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glUseProgram(post->program);
-        glUniform2f(post->texel, 1.0f / float(sceneW), 1.0f / float(sceneH));
-        glUniform3f(post->vignette, quality.smoothEdges ? vignette : 0.0f, 0, 0);  // else the scene pass did it
+        if (quality.smoothEdges) {
+            glUniform2f(post->texel, 1.0f / float(sceneW), 1.0f / float(sceneH));
+            glUniform3f(post->vignette, vignette, 0, 0);  // else the scene pass did it
+        } else {
+            glBindSampler(0, im.copySampler);
+        }
         GLint previous2d = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous2d);
         glBindTexture(GL_TEXTURE_2D, im.sceneColor);
         glBindVertexArray(im.emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous2d));
+        glBindSampler(0, 0);
         glEnable(GL_DEPTH_TEST);
     }
+    if (lastPass) im.Stage("last pass");
     if (frame.drawDebug && !frame.debugLines.empty()) {
         im.lineScratch.clear();
         for (const DebugLine& l : frame.debugLines)

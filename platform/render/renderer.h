@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,6 +174,9 @@ private:
 
     int width_ = 0, height_ = 0, samples_ = 0;
     unsigned resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;  // single-sample, read back
+    unsigned resolveTexture_ = 0;  // the colour instead of resolveColor_ when not multisampled
+    unsigned colorFbo_ = 0;        // resolveTexture_ alone, for a last pass that needs no depth
+    unsigned readFormat_ = 0;      // GL_RGBA, or GL_BGRA when the colour is kept that way
     unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;           // only when samples_ > 1
     bool rendered_ = false;
     bool resolved_ = false;
@@ -204,6 +208,11 @@ public:
 
     // True when the current context is OpenGL ES.
     bool IsGles() const { return gles_; }
+
+    // For measuring where a frame's time goes: called during Render as each stage's commands are
+    // handed over ("clear", "scene", "last pass"); a benchmark waits for the driver there
+    // (glFinish) to time the stages one by one. Empty (the default) for no calls.
+    void SetStageHook(std::function<void(const char* stage)> hook);
 
 private:
     Renderer() = default;

@@ -272,12 +272,17 @@ TEST_P(RenderTest, HighQualityAntialiasesEdgesAndUsesMoreLights) {
 
 TEST_P(RenderTest, AnySizeReadsBackTightlyPacked) {
     // Left half red, right half blue: a row stride that is off by any padding would shift the
-    // seam from row to row and put the wrong colour at the row ends.
+    // seam from row to row and put the wrong colour at the row ends. Below full scale the picture
+    // comes through the copy up, which must keep every channel in its place too (on whole tiles
+    // the rasteriser runs it on a path of its own, so the sizes include big ones).
     struct Size { int w, h; };
-    for (Size s : {Size{333, 217}, Size{1, 1}, Size{7, 401}, Size{64, 3}, Size{333, 217}}) {
-        for (int quality : {0, 1}) {
+    struct Look { int quality; float scale; };
+    for (Size s : {Size{333, 217}, Size{1, 1}, Size{7, 401}, Size{64, 3}, Size{333, 217}, Size{640, 480}}) {
+        for (Look look : {Look{0, 1}, Look{1, 1}, Look{0, 0.5f}, Look{1, 0.5f}}) {
+            const int quality = look.quality;
             FrameDesc f = BaseFrame();
             f.qualityLevel = quality;
+            f.settings.renderScale = look.scale;
             f.camera.farClip = 1000;
             f.items.push_back(Box({-50, 0, 1}, {100, 100, 0.1f}, {1, 0, 0}, true));  // world -X: screen left
             f.items.push_back(Box({50, 0, 1}, {100, 100, 0.1f}, {0, 0, 1}, true));
@@ -295,7 +300,8 @@ TEST_P(RenderTest, AnySizeReadsBackTightlyPacked) {
                 Rgb left = img.At(0, y), right = img.At(s.w - 1, y);
                 bad += !(left.r > 240 && left.b < 15 && right.b > 240 && right.r < 15);
             }
-            EXPECT_EQ(bad, 0) << "rows with the wrong colours at their ends, " << s.w << "x" << s.h;
+            EXPECT_EQ(bad, 0) << "rows with the wrong colours at their ends, " << s.w << "x" << s.h << " at quality "
+                              << quality << ", scale " << look.scale;
             // Every pixel away from the seam, so a byte that lands in a neighbour's channel
             // anywhere along the row (not only at its ends) shows as green or a mixed colour.
             int wrong = 0;
@@ -306,7 +312,8 @@ TEST_P(RenderTest, AnySizeReadsBackTightlyPacked) {
                     const bool red = p.r > 240 && p.g < 15 && p.b < 15, blue = p.b > 240 && p.g < 15 && p.r < 15;
                     wrong += !(2 * x < s.w ? red : blue);
                 }
-            EXPECT_EQ(wrong, 0) << "pixels of the wrong colour, " << s.w << "x" << s.h;
+            EXPECT_EQ(wrong, 0) << "pixels of the wrong colour, " << s.w << "x" << s.h << " at quality " << quality
+                                << ", scale " << look.scale;
 
             // The capture's read (4 bytes a pixel, no copy) holds the same picture.
             std::vector<uint8_t> rgbx(3, 0xCD);
