@@ -236,13 +236,25 @@ private:
             Error(where, "each entry of \"objects\" / \"children\" must be a JSON object");
             return;
         }
-        // One lookup per key: a scene has thousands of objects, each asked for up to eight keys.
-        const auto nameIt = o.find("name"sv);
-        if (nameIt == o.end() || !nameIt->is_string() || nameIt->get_ref<const std::string&>().empty()) {
+        // One walk over the object's keys finds every value read below: a scene has thousands of
+        // objects, and eight lookups in each cost more. Unknown keys are reported after the name's
+        // checks, as they always were.
+        enum { kName, kTag, kActive, kPosition, kRotation, kScale, kComponents, kChildren, kKeyCount };
+        static constexpr std::string_view kKeys[kKeyCount] = {"name",     "tag",   "active",     "position",
+                                                              "rotation", "scale", "components", "children"};
+        const json* given[kKeyCount] = {};
+        bool unknownKey = false;
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const auto known = std::find(std::begin(kKeys), std::end(kKeys), it.key());
+            if (known == std::end(kKeys)) unknownKey = true;
+            else given[known - std::begin(kKeys)] = &*it;
+        }
+        const json* nameValue = given[kName];
+        if (!nameValue || !nameValue->is_string() || nameValue->get_ref<const std::string&>().empty()) {
             Error(where, "an object needs a non-empty string \"name\"");
             return;
         }
-        const std::string& name = nameIt->get_ref<const std::string&>();
+        const std::string& name = nameValue->get_ref<const std::string&>();
         std::string path;
         path.reserve(parentPath.size() + 1 + name.size());
         if (!parentPath.empty()) path.append(parentPath).append(1, '/');
@@ -251,12 +263,11 @@ private:
             Error(path, "object names may not contain '/' or '#'");
             return;
         }
-        static constexpr std::string_view kKeys[] = {"name",  "tag",        "active",  "position",
-                                                     "rotation", "scale", "components", "children"};
-        for (auto& [key, _] : o.items())
-            if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
-                Error(path, "unknown key \"" + key +
-                                "\" (expected name, tag, active, position, rotation, scale, components, children)");
+        if (unknownKey)
+            for (auto& [key, _] : o.items())
+                if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+                    Error(path, "unknown key \"" + key +
+                                    "\" (expected name, tag, active, position, rotation, scale, components, children)");
 
         GameObject* obj = scene_->CreateObject(name, parent);
         // The map's copy of the path stands for the whole build: components waiting for their
@@ -265,27 +276,28 @@ private:
         ++entry->second.count;
         const std::string& objectPath = entry->first;
 
-        if (auto it = o.find("tag"sv); it != o.end()) {
+        if (const json* it = given[kTag]) {
             if (it->is_string()) obj->tag = it->get<std::string>();
             else Error(objectPath, "\"tag\": expected a string");
         }
-        if (auto it = o.find("active"sv); it != o.end()) {
+        if (const json* it = given[kActive]) {
             bool a = true;
             if (auto e = detail::SetBool(a, *it); !e.empty()) Error(objectPath, "\"active\": " + e);
             obj->SetActive(a);
         }
-        auto vec = [&](std::string_view key, auto setter) {
-            auto it = o.find(key);
-            if (it == o.end()) return;
+        auto vec = [&](int key, auto setter) {
+            const json* it = given[key];
+            if (!it) return;
             Vec3 v;
-            if (auto e = detail::SetVec3(v, *it); !e.empty()) Error(objectPath, "\"" + std::string(key) + "\": " + e);
+            if (auto e = detail::SetVec3(v, *it); !e.empty())
+                Error(objectPath, "\"" + std::string(kKeys[key]) + "\": " + e);
             else (obj->*setter)(v);
         };
-        vec("position"sv, &GameObject::SetLocalPosition);
-        vec("rotation"sv, &GameObject::SetLocalEulerAngles);
-        vec("scale"sv, &GameObject::SetLocalScale);
+        vec(kPosition, &GameObject::SetLocalPosition);
+        vec(kRotation, &GameObject::SetLocalEulerAngles);
+        vec(kScale, &GameObject::SetLocalScale);
 
-        if (auto it = o.find("components"sv); it != o.end()) {
+        if (const json* it = given[kComponents]) {
             if (!it->is_array()) {
                 Error(objectPath, "\"components\" must be an array");
             } else {
@@ -306,7 +318,7 @@ private:
                 }
             }
         }
-        if (auto it = o.find("children"sv); it != o.end()) {
+        if (const json* it = given[kChildren]) {
             if (!it->is_array()) Error(objectPath, "\"children\" must be an array");
             else
                 for (auto& ch : *it) BuildObject(ch, obj, objectPath, depth + 1);

@@ -1,5 +1,6 @@
 #include "platform/io/json_quick.h"
 
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -7,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace hh {
@@ -78,13 +81,31 @@ private:
     // Reads `"key" :` and makes the member's slot; nullptr on a repeated key or bad text.
     Json* Member(Json& object) {
         if (p_ == end_ || *p_ != '"') return nullptr;
-        std::string key;
-        if (!String(&key)) return nullptr;
+        std::string_view key;
+        std::string unescaped;
+        if (!Key(&key, &unescaped)) return nullptr;
         SkipSpace();
         if (p_ == end_ || *p_ != ':') return nullptr;
         ++p_;
-        auto [it, inserted] = object.get_ref<Json::object_t&>().emplace(std::move(key), nullptr);
+        // The key goes straight from the text into the map's node.
+        auto [it, inserted] = object.get_ref<Json::object_t&>().emplace(
+            std::piecewise_construct, std::forward_as_tuple(key.data(), key.size()), std::forward_as_tuple());
         return inserted ? &it->second : nullptr;
+    }
+
+    // A key at p_ (on its opening quote): a view of the text itself when it has no escape (nearly
+    // always), else its unescaped copy in *unescaped.
+    bool Key(std::string_view* key, std::string* unescaped) {
+        const char* start = p_ + 1;
+        const char* q = PlainRun(start);
+        if (q != end_ && *q == '"') {
+            *key = std::string_view(start, size_t(q - start));
+            p_ = q + 1;
+            return true;
+        }
+        if (!String(unescaped)) return false;
+        *key = *unescaped;
+        return true;
     }
 
     static Json* Element(Json& array) {
@@ -120,21 +141,16 @@ private:
     // A string at p_ (on its opening quote). Plain ASCII and the short escapes only.
     bool String(std::string* out) {
         ++p_;
-        const char* run = p_;
         for (;;) {
+            const char* run = p_;
+            p_ = PlainRun(p_);
+            out->append(run, p_);
             if (p_ == end_) return false;
-            const auto c = static_cast<unsigned char>(*p_);
-            if (c == '"') {
-                out->append(run, p_);
+            if (*p_ == '"') {
                 ++p_;
                 return true;
             }
-            if (c < 0x20 || c >= 0x80) return false;
-            if (c != '\\') {
-                ++p_;
-                continue;
-            }
-            out->append(run, p_);
+            if (*p_ != '\\') return false;  // a control character or a byte outside ASCII
             if (++p_ == end_) return false;
             switch (*p_) {
                 case '"': *out += '"'; break;
@@ -147,9 +163,22 @@ private:
                 case 't': *out += '\t'; break;
                 default: return false;  // \u, or not an escape at all
             }
-            run = ++p_;
+            ++p_;
         }
     }
+
+    // Where the run of characters a string holds as they are ends: at a quote, a backslash, a
+    // control character, a byte outside ASCII or the end of the text.
+    const char* PlainRun(const char* p) const {
+        while (p != end_ && kPlain[static_cast<unsigned char>(*p)]) ++p;
+        return p;
+    }
+
+    static constexpr std::array<bool, 256> kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c) plain[size_t(c)] = c != '"' && c != '\\';
+        return plain;
+    }();
 
     // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)? as the full parser reads it: an integer
     // with a sign is signed, without one unsigned; an integer too large for 64 bits, a fraction or

@@ -72,6 +72,7 @@ TEST(JsonQuick, BuildsTheFullParsersTree) {
         "0.1", "1e308", "1e-400", "4.9e-324", "true", "false", "null",  // below the normal doubles too
         "\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\"",
         "{\"z\": 1, \"a\": [1, -1, 1.0, \"x\", null, true, {\"k\": []}]}",
+        "{\"k\\\"ey\": 1, \"tab\\t\": [\"v\\/w\"], \"\": 2}",  // escaped and empty keys
         std::string(512, '[') + std::string(512, ']'),
         std::string(100, '9'), "[-" + std::string(70, '1') + ".5e-3]",  // tokens longer than the copy kept on the stack
     };
@@ -88,6 +89,7 @@ TEST(JsonQuick, DeclinesWhatItIsNotSureOf) {
         "tru", "truex", "nul", "[1]]", "{} {}", "\"open", "'a'",
         "{\"a\": 1, \"a\": 2}",                       // a repeated key: the full checks name it
         "{\"o\": {\"k\": 1, \"k\": 1}}",
+        "{\"a/\": 1, \"a\\/\": 2}",                     // the same key, once escaped
         std::string(513, '[') + std::string(513, ']'),  // too deep: the full checks say where
         "\"\\u0041\"", "\"\\x\"", "\"tab\there\"", "\"caf\xc3\xa9\"", "\"\xff\"",
         "\xEF\xBB\xBF{}",                             // a byte-order mark
