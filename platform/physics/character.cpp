@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/physics/world.h"
 
@@ -28,23 +29,90 @@ constexpr float kMinMove = 1e-5f;
 constexpr int kMaxSlides = 4;
 constexpr int kMaxDepenetrations = 4;
 // Added around what a move's queries covered before a change elsewhere is called out of its
-// reach: far more than the margins the collision library adds to shapes and tree leaves.
-constexpr float kReachPad = 0.5f;
+// reach. A solid changes a query's result only by coming within a millimetre of what the query
+// covers (the margins the broadphase adds around its tree leaves change which solids are looked
+// at, never what they give), so a centimetre is ample; more would forget the player's standing
+// move each time a door swings past.
+constexpr float kReachPad = 0.01f;
+// A sweep reports a hit once the capsule comes within a millimetre of a solid (the collision
+// library's tolerance): a solid that stays farther than this from everywhere the capsule goes
+// cannot stop it, so the costly exact test is left out for it and every result stays what it
+// was. A push-out needs a penetration deeper than kPenetrationSlop, and no penetration is deeper
+// than the overlap along any one axis, so there a small overlap is clear enough (a capsule put
+// down on the floor stands exactly touching it).
+constexpr float kSweepClearance = 0.002f;
+constexpr float kPushClearance = -0.5f * kPenetrationSlop;
 
-// Solids other than the controller's own object; hits the capsule moves away from or along
-// (it starts in contact with them) do not stop it.
+// The capsule upright at `from` (core segment of half length `halfSegment`, radius `radius`),
+// moved by `motion`.
+struct SweptCapsule {
+    btVector3 from, motion;
+    float halfSegment, radius;
+};
+
+// Whether some axis separates the swept capsule from the solid by more than `gap` (a negative
+// gap: overlaps them by less than that): true only when that is so, while a false answer only
+// means the exact test has to decide. The axes are the world's, the solid's own, the face the
+// capsule's core sweeps and the crossings of the solid's edges with the motion; spheres and
+// capsules are tested as their bounding boxes.
+bool SurelyApart(const SweptCapsule& c, const btCollisionObject& solid, float gap) {
+    const btCollisionShape* shape = solid.getCollisionShape();
+    btVector3 half;
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(); break;
+        case SPHERE_SHAPE_PROXYTYPE: {
+            float r = static_cast<const btSphereShape*>(shape)->getRadius();
+            half.setValue(r, r, r);
+            break;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            float r = capsule->getRadius();
+            half.setValue(r, r, r);
+            half[capsule->getUpAxis()] += capsule->getHalfHeight();
+            break;
+        }
+        default: return false;
+    }
+    const btTransform& xf = solid.getWorldTransform();
+    const btMatrix3x3& basis = xf.getBasis();
+    const btVector3 axes[3] = {basis.getColumn(0), basis.getColumn(1), basis.getColumn(2)};
+    auto separates = [&](btVector3 a) {
+        float l2 = a.length2();
+        if (l2 < 1e-12f) return false;
+        a /= std::sqrt(l2);
+        float from = a.dot(c.from), along = a.dot(c.motion);
+        float reach = c.halfSegment * std::fabs(a.y()) + c.radius;
+        float lo = from - reach + std::min(along, 0.0f), hi = from + reach + std::max(along, 0.0f);
+        float mid = a.dot(xf.getOrigin());
+        float extent = half.x() * std::fabs(a.dot(axes[0])) + half.y() * std::fabs(a.dot(axes[1])) +
+                       half.z() * std::fabs(a.dot(axes[2]));
+        return mid - extent > hi + gap || mid + extent < lo - gap;
+    };
+    const btVector3 up(0, 1, 0);
+    if (separates({1, 0, 0}) || separates(up) || separates({0, 0, 1})) return true;
+    for (const btVector3& u : axes)
+        if (separates(u) || separates(u.cross(c.motion))) return true;
+    return separates(up.cross(c.motion));
+}
+
+// Solids other than the controller's own object, of those the sweep can reach; hits the capsule
+// moves away from or along (it starts in contact with them) do not stop it.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const GameObject* self;
     btVector3 direction;
-    SweepCallback(const btVector3& from, const btVector3& to, const GameObject* s)
-        : ClosestConvexResultCallback(from, to), self(s), direction((to - from).normalized()) {
+    SweptCapsule capsule;
+    SweepCallback(const btVector3& from, const btVector3& to, const GameObject* s, float halfSegment, float radius)
+        : ClosestConvexResultCallback(from, to), self(s), direction((to - from).normalized()),
+          capsule{from, to - from, halfSegment, radius} {
         m_collisionFilterGroup = kGroupQuery;
         m_collisionFilterMask = kGroupSolid;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ConvexResultCallback::needsCollision(proxy)) return false;
-        auto* p = static_cast<const Proxy*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-        return p && p->object != self;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* p = static_cast<const Proxy*>(o->getUserPointer());
+        return p && p->object != self && !SurelyApart(capsule, *o, kSweepClearance);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -54,20 +122,24 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
-// The deepest penetration of the probe into a solid other than its own object.
+// The deepest penetration of the probe into a solid other than its own object (of those it may
+// be in).
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     const GameObject* self;
     const btCollisionObject* probe;
+    SweptCapsule capsule;  // standing still
     btVector3 push{0, 0, 0};
     float depth = 0;
-    PenetrationCallback(const GameObject* s, const btCollisionObject* p) : self(s), probe(p) {
+    PenetrationCallback(const GameObject* s, const btCollisionObject* p, const SweptCapsule& c)
+        : self(s), probe(p), capsule(c) {
         m_collisionFilterGroup = kGroupQuery;
         m_collisionFilterMask = kGroupSolid;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ContactResultCallback::needsCollision(proxy)) return false;
-        auto* p = static_cast<const Proxy*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-        return p && p->object != self;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* p = static_cast<const Proxy*>(o->getUserPointer());
+        return p && p->object != self && !SurelyApart(capsule, *o, kPushClearance);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -150,7 +222,40 @@ public:
         : world_(world), probe_(probe), shape_(proxy.shape.get()), self_(proxy.object),
           radius_(proxy.dims.x), halfSegment_(proxy.dims.y), cosSlope_(cosSlope),
           stepOffset_(std::clamp(stepOffset, 0.0f, proxy.dims.x)),
-          halfExtents_(proxy.dims.x, proxy.dims.y + proxy.dims.x, proxy.dims.x) {}
+          halfExtents_(proxy.dims.x, proxy.dims.y + proxy.dims.x, proxy.dims.x) {
+        // The box the world's sweep gives the capsule, unturned and at rest, about its centre.
+        const btVector3 still(0, 0, 0);
+        shape_->calculateTemporalAabb(btTransform::getIdentity(), still, still, 1, castMin_, castMax_);
+    }
+
+    // Finds the solids a move of `length` from `center` may look at, once for the whole move:
+    // a query inside the box they were found in then goes through them instead of walking the
+    // broadphase tree. The box holds the lift and the step down, the ground probe and the way
+    // across, which sliding may turn but never lengthen.
+    void Gather(Vec3 center, float length) {
+        struct Collect : btBroadphaseAabbCallback {
+            std::vector<btCollisionObject*>* out;
+            const GameObject* self;
+            bool process(const btBroadphaseProxy* proxy) override {
+                // The filter every query of the move applies.
+                if (!(proxy->m_collisionFilterGroup & kGroupSolid) || !(proxy->m_collisionFilterMask & kGroupQuery))
+                    return true;
+                auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                auto* p = static_cast<const Proxy*>(o->getUserPointer());
+                if (p && p->object != self) out->push_back(o);
+                return true;
+            }
+        } collect;
+        collect.out = &near_;
+        collect.self = self_;
+        const float reach = length + 2 * stepOffset_ + kGroundProbe + 0.05f;
+        const btVector3 pad(reach, reach, reach);
+        nearMin_ = ToBt(center) + castMin_ - pad;
+        nearMax_ = ToBt(center) + castMax_ + pad;
+        near_.clear();
+        world_.getBroadphase()->aabbTest(nearMin_, nearMax_, collect);
+        gathered_ = true;
+    }
 
     // Around everything the queries so far looked at.
     btVector3 ReachMin() const { return reachMin_; }
@@ -162,8 +267,14 @@ public:
         btTransform b(btQuaternion::getIdentity(), ToBt(from + motion));
         ReachCapsule(a.getOrigin());
         ReachCapsule(b.getOrigin());
-        SweepCallback cb(a.getOrigin(), b.getOrigin(), self_);
-        world_.convexSweepTest(shape_, a, b, cb, 0);
+        SweepCallback cb(a.getOrigin(), b.getOrigin(), self_, halfSegment_, radius_);
+        btVector3 lo = a.getOrigin(), hi = lo;
+        lo.setMin(b.getOrigin());
+        hi.setMax(b.getOrigin());
+        if (Covers(lo + castMin_, hi + castMax_))
+            SweepNear(a, b, cb);
+        else
+            world_.convexSweepTest(shape_, a, b, cb, 0);
         if (!cb.hasHit()) return {};
         return {true, cb.m_closestHitFraction, Normalize(FromBt(cb.m_hitNormalWorld)), FromBt(cb.m_hitPointWorld)};
     }
@@ -215,8 +326,18 @@ public:
         for (int i = 0; i < kMaxDepenetrations; ++i) {
             probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
             ReachCapsule(ToBt(pos));
-            PenetrationCallback cb(self_, &probe_);
-            world_.contactTest(&probe_, cb);
+            PenetrationCallback cb(self_, &probe_, {ToBt(pos), {0, 0, 0}, halfSegment_, radius_});
+            btVector3 lo, hi;
+            shape_->getAabb(probe_.getWorldTransform(), lo, hi);
+            if (Covers(lo, hi)) {
+                // The world's contact test, over the gathered solids.
+                const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+                for (btCollisionObject* o : near_)
+                    if (Intersect(Leaf(*o), box) && cb.needsCollision(o->getBroadphaseHandle()))
+                        world_.contactPairTest(&probe_, o, cb);
+            } else {
+                world_.contactTest(&probe_, cb);
+            }
             if (cb.depth <= 0) break;
             pos += Normalize(FromBt(cb.push)) * (cb.depth + kSkin * 0.5f);
         }
@@ -233,6 +354,20 @@ public:
             float len = Length(remaining);
             if (len < kMinMove) break;
             Vec3 dir = remaining / len;
+            // Sinking onto a floor by less than the skin (standing still): a hit there moves the
+            // capsule by nothing, holds it up and leaves nothing to slide along.
+            if (i == 0 && remaining.x == 0 && remaining.z == 0 && remaining.y < 0 && len <= kSkin) {
+                Below below = FloorBelow(pos, len);
+                if (below == Below::Nothing) {
+                    pos += remaining;
+                    break;
+                }
+                if (below == Below::Floor) {
+                    pos += dir * 0.0f;
+                    out.ground = true;
+                    break;
+                }
+            }
             SweepHit h = Sweep(pos, remaining);
             if (!h.hit) {
                 pos += remaining;
@@ -255,6 +390,11 @@ public:
     }
 
     bool OnGround(Vec3 pos) const {
+        switch (FloorBelow(pos, kGroundProbe)) {
+            case Below::Floor: return true;
+            case Below::Nothing: return false;
+            case Below::Unsure: break;
+        }
         SweepHit h = Sweep(pos, {0, -kGroundProbe, 0});
         return h.hit && Classify(h, pos, Foot(pos)).ground;
     }
@@ -293,7 +433,108 @@ public:
         return out;
     }
 
+    enum class Below { Unsure, Floor, Nothing };
+
+    // What a sweep of `depth` straight down from `pos` meets, where that is certain without the
+    // exact test: nothing it can reach, or the flat top of one box square under the capsule,
+    // well inside its edges, with nothing else within reach. The exact sweep stops within a
+    // millimetre of that top once the capsule can get there, on a hit straight below the axis
+    // whose normal points up, and the face holds the capsule up (Floor); a top farther than it
+    // can go is passed by (Nothing). Where either is a close call, or the slope limit leaves no
+    // room for a normal a hair off upright, the exact sweep decides (Unsure).
+    Below FloorBelow(Vec3 pos, float depth) const {
+        if (cosSlope_ > 0.99f) return Below::Unsure;
+        const btTransform a(btQuaternion::getIdentity(), ToBt(pos));
+        const btTransform b(btQuaternion::getIdentity(), ToBt(pos + Vec3{0, -depth, 0}));
+        if (!Covers(b.getOrigin() + castMin_, a.getOrigin() + castMax_)) return Below::Unsure;
+        ReachCapsule(a.getOrigin());
+        ReachCapsule(b.getOrigin());
+        const LeafTest test(a, b, castMin_, castMax_);
+        const SweptCapsule swept{a.getOrigin(), b.getOrigin() - a.getOrigin(), halfSegment_, radius_};
+        const btCollisionObject* floor = nullptr;
+        for (const btCollisionObject* o : near_) {
+            if (!test.Passes(*o) || SurelyApart(swept, *o, kSweepClearance)) continue;
+            if (floor) return Below::Unsure;
+            floor = o;
+        }
+        if (!floor) return Below::Nothing;
+        if (floor->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return Below::Unsure;
+        const btVector3 half = static_cast<const btBoxShape*>(floor->getCollisionShape())->getHalfExtentsWithMargin();
+        const btTransform& xf = floor->getWorldTransform();
+        int k = 0;
+        while (k < 3 && std::fabs(xf.getBasis().getColumn(k).y()) < 1 - 1e-6f) ++k;
+        if (k == 3) return Below::Unsure;  // not lying square
+        const btVector3 up = xf.getBasis().getColumn(k) * (xf.getBasis().getColumn(k).y() > 0 ? 1.0f : -1.0f);
+        const btVector3 top = xf.getOrigin() + up * half[k];
+        const btVector3 bottom = a.getOrigin() - btVector3(0, halfSegment_ + radius_, 0);
+        const btVector3 off = bottom - top;
+        // Room for the probe of the face 2 cm beside the hit, and more.
+        const float inside = 0.03f;
+        for (int i = 0; i < 3; ++i)
+            if (i != k && std::fabs(off.dot(xf.getBasis().getColumn(i))) > half[i] - inside) return Below::Unsure;
+        // Where the face's probe ray may go.
+        const btVector3 column(inside, 0.06f, inside);
+        Reach(btVector3(bottom.x(), top.y(), bottom.z()) - column, btVector3(bottom.x(), top.y(), bottom.z()) + column);
+        const float gap = off.dot(up);
+        const float reach = std::max(0.001f, depth);  // stops within a millimetre, or at the end
+        const float sure = 1e-4f;
+        if (gap < -kPenetrationSlop) return Below::Unsure;
+        if (gap <= reach - sure) return Below::Floor;
+        if (gap >= reach + sure) return Below::Nothing;
+        return Below::Unsure;
+    }
+
 private:
+    // Whether the gathered solids include every one the broadphase would offer a query whose
+    // box is this (with room for rounding).
+    bool Covers(const btVector3& lo, const btVector3& hi) const {
+        const float slack = 0.01f;
+        return gathered_ && lo.x() >= nearMin_.x() + slack && lo.y() >= nearMin_.y() + slack &&
+               lo.z() >= nearMin_.z() + slack && hi.x() <= nearMax_.x() - slack &&
+               hi.y() <= nearMax_.y() - slack && hi.z() <= nearMax_.z() - slack;
+    }
+
+    static const btDbvtVolume& Leaf(const btCollisionObject& o) {
+        return static_cast<const btDbvtProxy*>(o.getBroadphaseHandle())->leaf->volume;
+    }
+
+    // The broadphase tree's test of a sweep's moving box against a leaf, set up the way the
+    // world's convex sweep sets it up.
+    struct LeafTest {
+        btVector3 from, inverse, castMin, castMax;
+        unsigned signs[3];
+        btScalar length;
+        LeafTest(const btTransform& a, const btTransform& b, const btVector3& lo, const btVector3& hi)
+            : from(a.getOrigin()), castMin(lo), castMax(hi) {
+            const btVector3 along = b.getOrigin() - a.getOrigin();
+            const btVector3 dir = along.fuzzyZero() ? btVector3(0, 0, 0) : along.normalized();
+            for (int i = 0; i < 3; ++i) {
+                inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+                signs[i] = inverse[i] < 0;
+            }
+            length = dir.dot(along);
+        }
+        bool Passes(const btCollisionObject& o) const {
+            const btDbvtVolume& leaf = Leaf(o);
+            const btVector3 bounds[2] = {leaf.Mins() - castMax, leaf.Maxs() - castMin};
+            btScalar enter = 1;
+            return btRayAabb2(from, inverse, signs, bounds, enter, 0, length);
+        }
+    };
+
+    // The world's convex sweep over the gathered solids: they come in the broadphase tree's
+    // order, and each meets the tree's own test of the moving box against its leaf, so the
+    // sweep looks at the same solids in the same order and finds the same hit.
+    void SweepNear(const btTransform& a, const btTransform& b, SweepCallback& cb) const {
+        const LeafTest test(a, b, castMin_, castMax_);
+        for (btCollisionObject* o : near_) {
+            if (!test.Passes(*o)) continue;
+            if (cb.m_closestHitFraction == 0) break;
+            if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
+            btCollisionWorld::objectQuerySingle(shape_, a, b, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0);
+        }
+    }
+
     void Reach(const btVector3& lo, const btVector3& hi) const {
         if (!reached_) {
             reachMin_ = lo;
@@ -314,6 +555,10 @@ private:
     float cosSlope_;
     float stepOffset_;
     btVector3 halfExtents_;
+    btVector3 castMin_, castMax_;
+    std::vector<btCollisionObject*> near_;
+    btVector3 nearMin_{0, 0, 0}, nearMax_{0, 0, 0};
+    bool gathered_ = false;
     mutable bool reached_ = false;
     mutable btVector3 reachMin_{0, 0, 0}, reachMax_{0, 0, 0};
 };
@@ -344,6 +589,7 @@ void PhysicsSystem::Impl::MoveCharacter(CharacterController& cc, Vec3 displaceme
     }
     float cosSlope = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * kDegToRad);
     Mover mover(world, probe, *p, cosSlope, cc.stepOffset);
+    mover.Gather(start, Length(displacement));
 
     Vec3 pos = mover.Depenetrate(start);
     Vec3 across{displacement.x, 0, displacement.z};

@@ -57,6 +57,125 @@ TEST_F(CharacterTest, StopsInACorner) {
     EXPECT_TRUE(player->isGrounded());
 }
 
+// Turned boxes and round solids stop the capsule where they stand, met head-on, whatever the
+// world axes, and push it out when put down overlapping it.
+TEST_F(CharacterTest, StopsAtTurnedAndRoundSolidsAndIsPushedOutOfThem) {
+    enum class Kind { Box, Sphere, Capsule };
+    struct Case {
+        const char* name;
+        Kind kind;
+        float yaw;    // degrees; the capsule walks along the solid's turned +x
+        Vec3 size{};  // a box's
+        float along = 0;  // where it meets the box's near face, along the face
+        float stride = 0.1f;
+    };
+    const Case cases[] = {
+        {"a box turned 30 degrees", Kind::Box, 30, {1, 3, 4}},
+        {"a box turned 100 degrees, in big strides", Kind::Box, 100, {1, 3, 4}, 0, 0.7f},
+        // Far from where a box of its size standing square would reach.
+        {"a board turned 45 degrees, met near its end", Kind::Box, 45, {0.2f, 3, 6}, 2.5f},
+        {"a board turned 135 degrees, met near its other end", Kind::Box, 135, {0.2f, 3, 6}, -2.5f},
+        {"a sphere", Kind::Sphere, 30},
+        {"an upright capsule", Kind::Capsule, 250},
+    };
+    Floor();
+    const Vec3 start{0, 1.005f, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Quat turn = Quat::Euler({0, c.yaw, 0});
+        const Vec3 ahead = turn * Vec3{1, 0, 0}, side = turn * Vec3{0, 0, 1};
+        const float depth = c.kind == Kind::Box ? c.size.x * 0.5f : 0.5f;
+        // Its near side is `gap` ahead of the capsule's axis, at the capsule's middle.
+        auto place = [&](float gap) {
+            GameObject* o = Object("Solid", start + ahead * (gap + depth) - side * c.along);
+            o->SetRotation(turn);
+            switch (c.kind) {
+                case Kind::Box: o->AddComponent<BoxCollider>()->size = c.size; break;
+                case Kind::Sphere: o->AddComponent<SphereCollider>()->radius = 0.5f; break;
+                case Kind::Capsule: {
+                    auto* capsule = o->AddComponent<CapsuleCollider>();
+                    capsule->radius = 0.5f;
+                    capsule->height = 3;
+                    break;
+                }
+            }
+            return o;
+        };
+        GameObject* solid = place(3);
+        CharacterController* player = Player(start);
+        MoveRepeatedly(player, ahead * c.stride, 60);
+        Vec3 moved = At(player) - start;
+        EXPECT_NEAR(Dot(moved, ahead), 3 - 0.5f, kGap) << "one radius short of the near side";
+        EXPECT_LT(Dot(moved, ahead), 3 - 0.5f);
+        EXPECT_NEAR(Length(moved - ahead * Dot(moved, ahead)), 0, 0.05f) << "met head-on, nothing to slide along";
+        Component::Destroy(solid);
+        Component::Destroy(player->gameObject());
+
+        // Put down 0.2 into the capsule: the next move starts by leaving it.
+        solid = place(0.3f);
+        player = Player(start);
+        player->Move({0, -0.01f, 0});
+        EXPECT_NEAR(Dot(At(player) - start, ahead), -0.2f, kGap);
+        EXPECT_LT(Dot(At(player) - start, ahead), -0.2f + 1e-3f);
+        Component::Destroy(solid);
+        Component::Destroy(player->gameObject());
+    }
+}
+
+// Put down still on something, pulled by gravity frame by frame the way the player is: it sinks
+// onto what is under it, stays on its top without sinking in, and goes nowhere sideways.
+TEST_F(CharacterTest, StandsStillOnWhatIsUnderItAtEveryFrameRate) {
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        float top;    // of what it should end up standing on
+        Vec3 start;   // the capsule's centre
+    };
+    const Case cases[] = {
+        {"a floor, a centimetre under it", [&] { Floor(); }, 0, {0, 1.01f, 0}},
+        {"a floor it touches", [&] { Floor(); }, 0, {0, 1, 0}},
+        {"a floor 3 cm under it", [&] { Floor(); }, 0, {0, 1.03f, 0}},
+        {"a floor turned a quarter round", [&] { Floor()->gameObject()->SetLocalEulerAngles({0, 90, 0}); }, 0,
+         {0, 1.005f, 0}},
+        {"a table's top 2 cm inside its edge",
+         [&] {
+             Floor();
+             Box("Table", {-0.98f, 0.4f, 0}, {2, 0.8f, 2});  // edge at x = 0.02
+         },
+         0.8f, {0, 1.805f, 0}},
+        {"the seam of two floors",
+         [&] {
+             Box("FloorA", {-5, -0.5f, 0}, {10, 1, 10});
+             Box("FloorB", {5, -0.5f, 0}, {10, 1, 10});
+         },
+         0, {0.005f, 1.005f, 0}},
+    };
+    for (int fps : {20, 60, 240}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(fps) + " fps");
+            runtime = std::make_unique<Runtime>();
+            physics = runtime->AddSystem(std::make_unique<PhysicsSystem>());
+            scene = &runtime->AdoptScene(std::make_unique<Scene>("t", "", 1));
+            c.build();
+            CharacterController* player = Player(c.start);
+            const float dt = 1.0f / fps;
+            float fall = 0;
+            for (int i = 0; i < fps * 2; ++i) {
+                float before = fall;
+                fall += 9.81f * dt;
+                player->Move({0, -0.5f * (before + fall) * dt, 0});
+                if (player->isGrounded()) fall = 0;
+                const float foot = At(player).y - 1;
+                ASSERT_GE(foot, c.top - 1e-4f) << "sank into what holds it up, frame " << i;
+            }
+            EXPECT_TRUE(player->isGrounded());
+            EXPECT_LT(At(player).y - 1, c.top + 0.0125f) << "stands on it, not above it";
+            EXPECT_EQ(At(player).x, c.start.x);
+            EXPECT_EQ(At(player).z, c.start.z);
+        }
+    }
+}
+
 TEST_F(CharacterTest, StandsOnTheFloorAndFallsWithoutOne) {
     Floor(10);  // x and z from -5 to 5
     CharacterController* player = Player({0, 3, 0});
@@ -227,6 +346,18 @@ TEST_F(CharacterTest, TeleportingBySettingThePositionJustWorks) {
     player->gameObject()->SetPosition({12.7f, 1.005f, 0});
     player->Move({0, 0, 0});
     EXPECT_NEAR(At(player).x, 12.4f, kGap);
+}
+
+// Pushed far out of a solid it was put into, the rest of the move still meets what stands
+// where the push left it.
+TEST_F(CharacterTest, PushedFarOutOfASolidItStillMeetsWhatIsThere) {
+    Floor();
+    Box("Block", {2, 1.5f, 0}, {2, 3, 10});  // near face at x = 1
+    Box("Post", {-0.7f, 1.5f, 0}, {0.2f, 3, 1});  // face at x = -0.6
+    CharacterController* player = Player({1.6f, 1.005f, 0});  // 1.1 deep in the block
+    player->Move({-1, 0, 0});
+    EXPECT_NEAR(At(player).x, -0.1f, kGap) << "out of the block and on to the post";
+    EXPECT_GT(At(player).x, -0.1f);
 }
 
 TEST_F(CharacterTest, GrowingBackFromACrouchPushesOutOfTheFloor) {
