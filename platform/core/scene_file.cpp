@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -157,8 +158,13 @@ public:
         } else {
             for (auto& o : doc["objects"]) BuildObject(o, nullptr, "");
         }
+        // Reported in the paths' order, whatever the map's.
+        std::vector<const std::string*> repeated;
         for (auto& [path, entry] : byPath_)
-            if (entry.count > 1) Error(path, "two objects have the path \"" + path + "\"; names must be unique among siblings");
+            if (entry.count > 1) repeated.push_back(&path);
+        std::sort(repeated.begin(), repeated.end(), [](auto* a, auto* b) { return *a < *b; });
+        for (const std::string* path : repeated)
+            Error(*path, "two objects have the path \"" + *path + "\"; names must be unique among siblings");
         for (auto& p : pending_) SetFields(p);
         if (!errors_->empty() && errorCount_ > 0) return nullptr;
         return std::move(scene_);
@@ -384,7 +390,9 @@ private:
         GameObject* object;  // the first object with the path
         int count;           // more than one is an error
     };
-    std::map<std::string, PathEntry> byPath_;
+    // Hashed: paths share long prefixes, which every comparison in a sorted map reads again.
+    // Its keys stay where they are when it grows, so pointers to them stay good.
+    std::unordered_map<std::string, PathEntry> byPath_;
     std::vector<PendingComponent> pending_;
     std::vector<const json*> given_;  // SetFields' scratch, kept between components
 };

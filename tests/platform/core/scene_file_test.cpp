@@ -221,6 +221,21 @@ TEST_F(SceneFileTest, EveryErrorOfAFileIsReported) {
     EXPECT_EQ(errors.size(), 4u);
 }
 
+// Repeated paths come out in the paths' order, the same from run to run, whatever order the
+// objects have in the file.
+TEST_F(SceneFileTest, RepeatedPathsAreReportedInPathOrder) {
+    std::vector<std::string> errors;
+    auto scene = BuildInFolder(R"({ "objects": [
+        { "name": "Zed" }, { "name": "Hall", "children": [ { "name": "Lamp" }, { "name": "Lamp" } ] },
+        { "name": "Zed" }, { "name": "Attic" }, { "name": "Attic" }, { "name": "Mid" }, { "name": "Mid" } ] })",
+                               &errors);
+    EXPECT_EQ(scene, nullptr);
+    const std::vector<std::string> paths = {"Attic", "Hall/Lamp", "Mid", "Zed"};
+    ASSERT_EQ(errors.size(), paths.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_NE(errors[i].find("two objects have the path \"" + paths[i] + "\""), std::string::npos) << errors[i];
+}
+
 TEST_F(SceneFileTest, CorrectFileBuildsAndEveryFieldLands) {
     const std::string text = R"({ "name": "Cellar", "objects": [
       { "name": "Room", "tag": "Zone", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
