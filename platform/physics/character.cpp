@@ -9,6 +9,12 @@
 // frames a second and miss them at 240. Moving across at step height also keeps the capsule off
 // the seams where two floor boxes meet at the same height; there a capsule pressed onto the floor
 // caught the far box's edge and stood still for good.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <LinearMath/btTransformUtil.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -416,11 +422,12 @@ public:
         // falls from there.
         const float reach = up + drop + stepOffset_;
         SlideResult out;
-        SweepHit h = Sweep(pos, {0, -reach, 0});
+        const std::optional<float> floor = FloorFraction(pos, reach);
+        const SweepHit h = floor ? SweepHit{true, *floor} : Sweep(pos, {0, -reach, 0});
         float sink = up + drop;
         if (h.hit) {
             float toHit = std::max(0.0f, h.fraction * reach - kSkin);
-            out.ground = Classify(h, pos - Vec3{0, h.fraction * reach, 0}, footY).ground;
+            out.ground = floor || Classify(h, pos - Vec3{0, h.fraction * reach, 0}, footY).ground;
             // Come down on something that does not hold it up (a ledge too high, a steep
             // slope) before the lift is undone: the way across was only open at step height, so
             // the move is made again without the lift. Resting on such a thing would ratchet
@@ -442,8 +449,8 @@ public:
     // whose normal points up, and the face holds the capsule up (Floor); a top farther than it
     // can go is passed by (Nothing). Where either is a close call, or the slope limit leaves no
     // room for a normal a hair off upright, the exact sweep decides (Unsure).
-    Below FloorBelow(Vec3 pos, float depth) const {
-        if (cosSlope_ > 0.99f) return Below::Unsure;
+    Below FloorBelow(Vec3 pos, float depth, const btCollisionObject** found = nullptr) const {
+        if (cosSlope_ > 0.99f || Length(Vec3{0, -depth, 0}) < kMinMove) return Below::Unsure;
         const btTransform a(btQuaternion::getIdentity(), ToBt(pos));
         const btTransform b(btQuaternion::getIdentity(), ToBt(pos + Vec3{0, -depth, 0}));
         if (!Covers(b.getOrigin() + castMin_, a.getOrigin() + castMax_)) return Below::Unsure;
@@ -479,9 +486,48 @@ public:
         const float reach = std::max(0.001f, depth);  // stops within a millimetre, or at the end
         const float sure = 1e-4f;
         if (gap < -kPenetrationSlop) return Below::Unsure;
+        if (found) *found = floor;
         if (gap <= reach - sure) return Below::Floor;
         if (gap >= reach + sure) return Below::Nothing;
         return Below::Unsure;
+    }
+
+    // Where a sweep of `depth` straight down from `pos` lands on a floor FloorBelow is sure of, as
+    // a fraction of the way, worked out as the exact sweep works it out: a closest-points query
+    // at the start gives the distance and the normal, and the capsule advances by the distance
+    // over its speed along the normal. That brings it onto the face, so the query the exact
+    // sweep makes there only confirms the stop (and gives a normal that holds the capsule up).
+    std::optional<float> FloorFraction(Vec3 pos, float depth) const {
+        const btCollisionObject* floor = nullptr;
+        if (FloorBelow(pos, depth, &floor) != Below::Floor) return {};
+        const btTransform a(btQuaternion::getIdentity(), ToBt(pos));
+        const btTransform b(btQuaternion::getIdentity(), ToBt(pos + Vec3{0, -depth, 0}));
+        const btTransform& at = floor->getWorldTransform();
+        auto* box = static_cast<const btConvexShape*>(floor->getCollisionShape());
+        btVoronoiSimplexSolver simplex;
+        btGjkEpaPenetrationDepthSolver penetration;
+        btGjkPairDetector gjk(shape_, box, shape_->getShapeType(), box->getShapeType(), shape_->getMargin(),
+                              box->getMargin(), &simplex, &penetration);
+        btGjkPairDetector::ClosestPointInput input;
+        input.m_transformA = a;
+        input.m_transformB = at;
+        btPointCollector start;
+        gjk.getClosestPoints(input, start, nullptr);
+        if (!start.m_hasResult) return {};
+        btVector3 linearA, angularA, linearB, angularB;
+        btTransformUtil::calculateVelocity(a, b, 1, linearA, angularA);
+        btTransformUtil::calculateVelocity(at, at, 1, linearB, angularB);
+        const btScalar turning =
+            angularA.length() * shape_->getAngularMotionDisc() + angularB.length() * box->getAngularMotionDisc();
+        const btVector3 relative = linearB - linearA;
+        if (relative.length() + turning == 0) return {};
+        const btScalar dist = start.m_distance + btScalar(0);
+        const btScalar closing = relative.dot(start.m_normalOnBInWorld) + turning;
+        if (closing <= SIMD_EPSILON) return {};
+        if (dist <= btScalar(0.001)) return 0.0f;  // touching already
+        const btScalar fraction = btScalar(0) + dist / closing;
+        if (fraction > 1 || fraction <= 0) return {};
+        return fraction;
     }
 
 private:
