@@ -448,7 +448,9 @@ private:
 };
 
 ParsedScenes& Parsed() {
-    static ParsedScenes parsed;
+    // Never destroyed: at exit the trees it keeps would be freed block by block for nothing (a
+    // few million instructions); the memory stays reachable, so no leak check counts it.
+    static ParsedScenes& parsed = *new ParsedScenes;
     return parsed;
 }
 

@@ -505,10 +505,45 @@ void PhysicsSystem::Impl::Replace(Proxy& p) {
 bool PhysicsSystem::Impl::Place(Proxy& p) {
     const ColliderParams& prm = p.params;
     const GameObject* o = p.object;
-    Vec3 scale = o->lossyScale();
+    // GameObject's position(), rotation() and lossyScale() each walk the whole chain, converting
+    // every Euler rotation on the way. Here the chain is walked once, from the grandparent's
+    // transform (kept while no transform in its chain changed; objects never change parents),
+    // by the very operations those functions apply in the same order: the same bits.
+    Vec3 scale, position;
+    Quat rotation = Quat::Euler(o->localEulerAngles());
+    if (const GameObject* parent = o->parent()) {
+        const Quat parentLocal = Quat::Euler(parent->localEulerAngles());
+        const Mat4 parentTrs = Mat4::TRS(parent->localPosition(), parentLocal, parent->localScale());
+        Mat4 parentMatrix;
+        Quat parentRotation;
+        Vec3 parentScale;
+        if (const GameObject* grand = parent->parent()) {
+            Proxy::Frame& g = p.grandparent;
+            const unsigned chain = p.version - o->transformVersion() - parent->transformVersion();
+            if (!g.known || g.version != chain) {
+                g.matrix = grand->localToWorld();
+                g.rotation = grand->rotation();
+                g.scale = grand->lossyScale();
+                g.version = chain;
+                g.known = true;
+            }
+            parentMatrix = g.matrix * parentTrs;
+            parentRotation = g.rotation * parentLocal;
+            parentScale = Scale(g.scale, parent->localScale());
+        } else {
+            parentMatrix = parentTrs;
+            parentRotation = parentLocal;
+            parentScale = parent->localScale();
+        }
+        position = parentMatrix.TransformPoint(o->localPosition());
+        rotation = parentRotation * rotation;
+        scale = Scale(parentScale, o->localScale());
+    } else {
+        position = o->localPosition();
+        scale = o->localScale();
+    }
     Vec3 absScale = Abs(scale);
-    Quat rotation = o->rotation();
-    Vec3 center = o->position() + rotation * Scale(prm.center, scale);
+    Vec3 center = position + rotation * Scale(prm.center, scale);
 
     Vec3 dims;
     switch (p.collider->shape()) {

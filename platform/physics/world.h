@@ -82,6 +82,17 @@ struct Proxy {
         btVector3 reachMin{0, 0, 0}, reachMax{0, 0, 0};  // around every query the move made
     } lastMove;
 
+    // The grandparent's world transform as of a placement, and the summed versions of its chain
+    // then: a door leaf swings on a pivot under a still frame, so most placements of a child need
+    // only the two transforms nearest to it on top of this.
+    struct Frame {
+        bool known = false;
+        unsigned version = 0;
+        Mat4 matrix;
+        Quat rotation;
+        Vec3 scale{1, 1, 1};
+    } grandparent;
+
     // World geometry as placed.
     Vec3 worldCenter{};
     Quat worldRotation{};

@@ -10,6 +10,7 @@
 
 #include "platform/core/scene_file.h"
 #include "platform/io/log.h"
+#include "platform/physics/world.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace hh::test {
@@ -278,6 +279,66 @@ TEST_F(ColliderTest, ANaNFieldLeavesTheColliderOutOnce) {
     EXPECT_EQ(capture.Count("Wall: BoxCollider has a non-finite"), 1);
     wall->size.y = 4;
     EXPECT_EQ(RayName({0, 0, 0}, {0, 0, 1}), "Wall");
+}
+
+// Colliders at every depth of a turned, scaled chain are placed exactly where the objects' own
+// world transform puts them, bit for bit, whichever link of the chain moves.
+TEST_F(ColliderTest, PlacementsMatchTheObjectsWorldTransformExactly) {
+    GameObject* root = Object("Root", {1, 2, 3});
+    root->SetLocalEulerAngles({10, 20, 30});
+    root->SetLocalScale({1.5f, 1, 2});
+    GameObject* frame = Object("Frame", {0.3f, -1, 2}, root);
+    frame->SetLocalEulerAngles({-40, 5, 70});
+    GameObject* pivot = Object("Pivot", {2, 0.5f, -1}, frame);
+    pivot->SetLocalEulerAngles({0, 33, 0});
+    pivot->SetLocalScale({0.7f, 1.2f, 0.9f});
+    GameObject* leaf = Object("Leaf", {0.1f, 0.2f, 0.3f}, pivot);
+    leaf->SetLocalEulerAngles({15, -25, 35});
+    GameObject* knob = Object("Knob", {-0.5f, 0, 0.25f}, leaf);
+    std::vector<Collider*> colliders;
+    for (GameObject* o : {root, frame, pivot, leaf, knob}) {
+        auto* box = o->AddComponent<BoxCollider>();
+        box->center = {0.2f, -0.4f, 0.6f};
+        colliders.push_back(box);
+    }
+    auto placed = [&](const Collider* c) -> const Proxy* {
+        const btCollisionObjectArray& objects = physics->bulletWorld()->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            if (auto* p = static_cast<const Proxy*>(objects[i]->getUserPointer()); p && p->collider == c) return p;
+        return nullptr;
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"first placement", [] {}},
+        {"the leaf turns", [&] { leaf->SetLocalEulerAngles({15, -25, 80}); }},
+        {"the pivot turns again and again", [&] { pivot->SetLocalEulerAngles({0, 61, 0}); }},
+        {"the pivot turns once more", [&] { pivot->SetLocalEulerAngles({0, 88, 0}); }},
+        {"the frame moves under a still pivot", [&] { frame->SetLocalPosition({0.5f, -1, 2.5f}); }},
+        {"the root is scaled", [&] { root->SetLocalScale({1, 3, 0.5f}); }},
+        {"the root turns and the knob moves", [&] {
+             root->SetLocalEulerAngles({-5, 140, 12});
+             knob->SetLocalPosition({-0.5f, 0.1f, 0.25f});
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        Step();
+        for (const Collider* c : colliders) {
+            SCOPED_TRACE(c->gameObject()->name());
+            const Proxy* p = placed(c);
+            ASSERT_NE(p, nullptr);
+            const GameObject* o = c->gameObject();
+            const Vec3 center = o->position() + o->rotation() * Scale(c->center, o->lossyScale());
+            const Quat rotation = o->rotation();
+            EXPECT_EQ(p->worldCenter, center);
+            EXPECT_TRUE(rotation.x == p->worldRotation.x && rotation.y == p->worldRotation.y &&
+                        rotation.z == p->worldRotation.z && rotation.w == p->worldRotation.w);
+        }
+    }
 }
 
 // "Path#Collider" names whatever collider the object has: a character controller is one.
