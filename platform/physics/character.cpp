@@ -526,7 +526,8 @@ public:
         if (closing <= SIMD_EPSILON) return {};
         if (dist <= btScalar(0.001)) return 0.0f;  // touching already
         const btScalar fraction = btScalar(0) + dist / closing;
-        if (fraction > 1 || fraction <= 0) return {};
+        // (A stop at the very end is no hit: the sweep keeps only hits short of its end.)
+        if (fraction >= 1 || fraction <= 0) return {};
         return fraction;
     }
 
