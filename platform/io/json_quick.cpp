@@ -305,16 +305,28 @@ private:
             const char c = *p_;
             if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
             ++p_;
-            // Indented files: a line break is followed by a run of spaces, taken eight at a time.
-            if (c == '\n')
-                while (end_ - p_ >= 8 && EightSpaces(p_)) p_ += 8;
+            if (c == '\n') SkipIndent();
         }
     }
 
-    static bool EightSpaces(const char* p) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        return word == 0x2020202020202020u;
+    // Indented files: a line break is followed by a run of spaces, read eight bytes at a time.
+    // In a word that is not all spaces, the first other byte is the lowest one of word ^ spaces
+    // that is not zero (the lowest address on a little-endian machine).
+    void SkipIndent() {
+        constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+        while (end_ - p_ >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p_, sizeof word);
+            const std::uint64_t other = word ^ kSpaces;
+            if (other == 0) {
+                p_ += 8;
+                continue;
+            }
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            p_ += __builtin_ctzll(other) / 8;
+#endif
+            return;
+        }
     }
 
     const char* p_;

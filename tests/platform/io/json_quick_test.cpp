@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -100,6 +101,25 @@ TEST(JsonQuick, DeclinesWhatItIsNotSureOf) {
         Json out = "untouched";
         EXPECT_FALSE(ParseJsonQuickly(text, kMaxJsonDepth, &out)) << "accepted: " << text.substr(0, 60);
         EXPECT_EQ(out, Json("untouched"));
+    }
+}
+
+// Indentation is skipped a word at a time: runs of every width, ending in every kind of byte,
+// near the end of the text too, read as the full parser reads them.
+TEST(JsonQuick, IndentationOfEveryWidth) {
+    for (int n = 0; n <= 17; ++n) {
+        const std::string pad(size_t(n), ' ');
+        const std::pair<std::string, bool> cases[] = {
+            {"[\n" + pad + "1,\n" + pad + "\t2,\n" + pad + "\"a\"]\n" + pad, true},
+            {"{\n" + pad + "\"k\":\n" + pad + "[\n" + pad + "]}", true},
+            {"[\n" + pad + "x]", false},  // the first byte after the run is looked at
+            {"[1\n" + pad, false},        // the run reaches the end of the text
+        };
+        for (const auto& [text, valid] : cases) {
+            bool ok = false;
+            ExpectAgrees(text, &ok);
+            EXPECT_EQ(ok, valid) << n << " spaces: " << text;
+        }
     }
 }
 
