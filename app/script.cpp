@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "platform/core/animation.h"
 #include "platform/io/files.h"
@@ -79,9 +80,15 @@ bool IsComparison(const std::string& s) {
 }
 
 bool Matches(const std::string& form, const std::vector<std::string>& args) {
-    std::istringstream ss(form);
-    std::vector<std::string> shape;
-    for (std::string w; ss >> w;) shape.push_back(w);
+    // Split by hand: a string stream per form cost most of reading a long script.
+    std::vector<std::string_view> shape;
+    for (size_t i = 0; i < form.size();) {
+        while (i < form.size() && form[i] == ' ') ++i;
+        size_t end = i;
+        while (end < form.size() && form[end] != ' ') ++end;
+        if (end > i) shape.emplace_back(form.data() + i, end - i);
+        i = end;
+    }
     bool rest = !shape.empty() && shape.back() == "...";
     if (rest) shape.pop_back();
     // "w..." closes a form that takes one or more further words.
@@ -95,7 +102,7 @@ bool Matches(const std::string& form, const std::vector<std::string>& args) {
         return false;
     }
     for (size_t i = 0; i < shape.size(); ++i) {
-        const std::string& s = shape[i];
+        const std::string_view s = shape[i];
         const std::string& a = args[i];
         if (s == "n") {
             if (!IsNumber(a)) return false;

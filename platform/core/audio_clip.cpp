@@ -1,6 +1,7 @@
 #include "platform/core/audio_clip.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -53,14 +54,16 @@ bool ParseWav(const std::uint8_t* b, size_t n, AudioClip* out, std::string* erro
     count -= count % size_t(channels);
     out->sampleRate = rate;
     out->channels = channels;
-    out->samples.resize(count);
     if constexpr (std::endian::native == std::endian::little) {
-        // The common file: 16-bit little-endian samples are already what we keep.
-        if (pcm && bits == 16) {
-            if (count) std::memcpy(out->samples.data(), data, count * 2);
+        // The common file: 16-bit little-endian samples are already what we keep, copied in one
+        // block (a chunk starts on an even byte, so the samples sit where 16-bit values may).
+        if (pcm && bits == 16 && reinterpret_cast<std::uintptr_t>(data) % alignof(std::int16_t) == 0) {
+            const auto* first = reinterpret_cast<const std::int16_t*>(data);
+            out->samples.assign(first, first + count);
             return true;
         }
     }
+    out->samples.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const std::uint8_t* p = data + i * bytesPer;
         int v = 0;
