@@ -66,9 +66,12 @@ void Crouch::Describe(hh::KindBuilder<Crouch>& k) {
 
 void TouchScript::Update() {
     // Every frame, pressed or not: a lifted finger gives (0, 0) and the view stops at once.
-    auto* controller = gameObject()->GetComponent<hh::FirstPersonController>();
-    if (!controller) return;
-    controller->lookInput = TouchField->dragDelta();
+    // Looked up again only when the one found last is gone: a component stays in its object's
+    // list until the object goes, so the pointer is always safe to ask.
+    if (!controller_ || !controller_->isAliveComponent())
+        controller_ = gameObject()->GetComponent<hh::FirstPersonController>();
+    if (!controller_) return;
+    controller_->lookInput = TouchField->dragDelta();
 }
 
 void TouchScript::Describe(hh::KindBuilder<TouchScript>& k) { k.field("TouchField", &TouchScript::TouchField); }

@@ -57,6 +57,9 @@ public:
     void Update() override;
 
     static void Describe(hh::KindBuilder<TouchScript>& k);
+
+private:
+    hh::FirstPersonController* controller_ = nullptr;  // on this object
 };
 
 }  // namespace house

@@ -64,6 +64,7 @@ void GameObject::SetLocalPosition(Vec3 p) {
 void GameObject::SetLocalEulerAngles(Vec3 e) {
     if (!alive_) return;
     localEuler_ = e;
+    localRotation_ = Quat::Euler(e);
     ++transformVersion_;
     if (scene_) scene_->BumpTransforms();
 }
@@ -75,7 +76,7 @@ void GameObject::SetLocalScale(Vec3 s) {
 }
 
 Mat4 GameObject::localToWorld() const {
-    Mat4 local = Mat4::TRS(localPosition_, Quat::Euler(localEuler_), localScale_);
+    Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
     return parent_ ? parent_->localToWorld() * local : local;
 }
 
@@ -84,8 +85,7 @@ Vec3 GameObject::position() const {
 }
 
 Quat GameObject::rotation() const {
-    Quat q = Quat::Euler(localEuler_);
-    return parent_ ? parent_->rotation() * q : q;
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 Vec3 GameObject::lossyScale() const {

@@ -109,6 +109,7 @@ private:
     bool alive_ = true;
     Vec3 localPosition_{};
     Vec3 localEuler_{};
+    Quat localRotation_ = Quat::Euler({});  // of localEuler_, made when it is set (transforms read it often)
     Vec3 localScale_{1, 1, 1};
     unsigned transformVersion_ = 0;
     mutable unsigned activeVersion_ = 0;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/audio_clip.h"
@@ -134,9 +135,20 @@ public:
     }
     template <class T>
     T* system() const {
+        // Components ask on every frame (for the sound device, the physics): each kind's answer
+        // is kept until the list of systems changes (they are only ever added, or all go).
+        const std::type_index kind(typeid(T));
+        if (systemAnswersFor_ != systems_.size()) {
+            systemAnswers_.clear();
+            systemAnswersFor_ = systems_.size();
+        }
+        for (const auto& [k, answer] : systemAnswers_)
+            if (k == kind) return static_cast<T*>(answer);
+        T* found = nullptr;
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        systemAnswers_.emplace_back(kind, static_cast<void*>(found));
+        return found;
     }
 
     // --- Callbacks ----------------------------------------------------------------------------
@@ -184,6 +196,8 @@ private:
     std::unique_ptr<Scene> scene_;
     int pendingLoad_ = -1;
     std::vector<std::unique_ptr<RuntimeSystem>> systems_;
+    mutable std::vector<std::pair<std::type_index, void*>> systemAnswers_;  // see system()
+    mutable size_t systemAnswersFor_ = 0;                                   // systems_.size() they hold for
     std::vector<RunningRoutine> routines_;
     std::vector<Component*> updateList_;  // the Update calls, kept while the structure stands
     bool updateListKnown_ = false;
