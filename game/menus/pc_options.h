@@ -77,6 +77,7 @@ private:
     hh::Button* KeyButton(hh::Action a) const;
 
     int listening = -1;  // the action waiting for its key, -1 when none
+    int shownFullscreen = -1;  // the stored "Fullscreen" its label shows
 };
 
 }  // namespace house
