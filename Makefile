@@ -11,6 +11,7 @@ setup:
 	@scripts/setup
 
 build/%/build.ninja: | setup
+	@scripts/native-deps $(JOBS)
 	@cmake --preset $*
 
 build: setup build/default/build.ninja
