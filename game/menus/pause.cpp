@@ -27,6 +27,16 @@ void Pause::Start() {
 }
 
 void Pause::OnButtonPress() {
+    // The pause button stays in sight beside the options panel. Resuming from there would leave
+    // that panel up over a running game (and its Back would bring the pause panel to a game that
+    // is not paused), so it steps back to the pause panel, as Esc does.
+    if (isPaused && !Canvas->activeSelf()) {
+        if (OptionButton && OptionButton->activeSelf()) {
+            OptionButton->SetActive(false);
+            Canvas->SetActive(true);
+        }
+        return;
+    }
     if (!isPaused) {
         hh::Time::SetTimeScale(0);
         Canvas->SetActive(true);

@@ -209,6 +209,16 @@ void PcOptions::ResetKeysButton() {
 
 void PcOptions::OpenButton() {
     BackPanel->SetActive(false);
+    // Everything else on the canvas goes, not only the panel that opened this one: the controls
+    // of play and the prompts sit under the backdrop's empty places, and a press there would reach
+    // them.
+    if (!Panel->activeSelf()) {
+        covered.clear();
+        if (hh::GameObject* canvas = Panel->parent())
+            for (hh::GameObject* o : canvas->children())
+                if (o != Panel && o->isAlive() && o->activeSelf()) covered.push_back(o);
+        for (hh::GameObject* o : covered) o->SetActive(false);
+    }
     Panel->SetActive(true);
 }
 
@@ -216,6 +226,8 @@ void PcOptions::BackButton() {
     listening = -1;
     ShowLabels();
     Panel->SetActive(false);
+    for (hh::GameObject* o : covered) o->SetActive(true);
+    covered.clear();
     BackPanel->SetActive(true);
 }
 

@@ -7,11 +7,17 @@
 // a scene with this component starts. A key button waits for the next key pressed and gives its
 // action that key (Esc keeps the old one); an action that had the key takes the old one instead.
 //
+// While the panel is open it is the only thing shown on its canvas: whatever else was up there
+// (the controls of play, a prompt, the menu it came from) is hidden, so it neither shows through
+// the backdrop nor takes a press meant for the panel, and Back shows exactly that again.
+//
 //   prefs: "MouseSensitivity" float 1, "InvertY" int 0, "FieldOfView" float (the scene's camera
 //   until chosen), "Brightness" float 1, "EffectsVolume" float 1, "MasterVolume" float 1,
 //   "RenderScale" float 1, "Fullscreen" int 0 (the window applies it), "MouseCapture" int 1,
 //   "KeyForward", "KeyBack", "KeyLeft", "KeyRight", "KeyRun", "KeyCrouch", "KeyUse" int (scancodes)
 #pragma once
+
+#include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/core/registry.h"
@@ -78,6 +84,7 @@ private:
 
     int listening = -1;  // the action waiting for its key, -1 when none
     int shownFullscreen = -1;  // the stored "Fullscreen" its label shows
+    std::vector<hh::GameObject*> covered;  // what opening the panel hid, shown again by Back
 };
 
 }  // namespace house

@@ -84,8 +84,9 @@ def apply(scenes):
             refs = {"Text": line.ref("Text")}
             panel = _find(sc, "HUD/PcOptionsPanel")
             if panel:
-                # The free corner left of Back, under the sliders.
-                panel.add(O("Captions", pos=(560, 200, 0))).c(
-                    "Button", label="Captions: off", size=[420, 70], onClick=["Game", "Captions", "OnButtonPress"])
+                # The free corner under the sliders, flush with their left edge and clear of Back's
+                # column (wider, it ran into Back's corner).
+                panel.add(O("Captions", pos=(540, 200, 0))).c(
+                    "Button", label="Captions: off", size=[360, 70], onClick=["Game", "Captions", "OnButtonPress"])
                 refs["Toggle"] = "HUD/PcOptionsPanel/Captions#Button"
             game.c("Captions", captions=CAPTIONS, seconds=2.5, **refs)

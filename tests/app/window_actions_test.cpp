@@ -103,8 +103,8 @@ public:
         std::string shown;
         for (const char* p : panels)
             if (d.Find(std::string("HUD/") + p)->activeSelf()) shown += shown.empty() ? p : "?";
-        // The play controls are hidden only while the layout editor is up.
-        if (d.Find("HUD/UI")->activeSelf() == (shown == "LayoutPanel")) shown += "?";
+        // The play controls are hidden only while the layout editor or the desktop options are up.
+        if (d.Find("HUD/UI")->activeSelf() == (shown == "LayoutPanel" || shown == "PcOptionsPanel")) shown += "?";
         return shown;
     }
     void Escape() {

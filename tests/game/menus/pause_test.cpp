@@ -55,6 +55,25 @@ TEST(game_menus_Pause, PausingAndResumingTwiceEndsPlayingWithOnlyTheCanvasTouche
     EXPECT_FALSE(Active(*d, "HUD/OptionsPanel"));
 }
 
+// The pause button is still in sight while the options panel is up; pressing it must not leave
+// that panel over a running game.
+TEST(game_menus_Pause, ThePauseButtonUnderTheOptionsStepsBackToThePausePanel) {
+    auto d = MenusDriver();
+    ASSERT_EQ(d->Load(1), "");
+    ASSERT_EQ(d->Press("HUD/UI/PauseButton"), "");
+    ASSERT_EQ(d->Press("HUD/PausePanel/Options"), "");
+    ASSERT_EQ(d->Press("HUD/UI/PauseButton"), "");
+    EXPECT_FALSE(Active(*d, "HUD/OptionsPanel"));
+    EXPECT_TRUE(Active(*d, "HUD/PausePanel"));
+    EXPECT_EQ(Paused(*d), "true");
+    EXPECT_EQ(d->runtime().timeScale(), 0);
+    // From the pause panel it resumes as ever.
+    ASSERT_EQ(d->Press("HUD/UI/PauseButton"), "");
+    EXPECT_FALSE(Active(*d, "HUD/PausePanel"));
+    EXPECT_EQ(Paused(*d), "false");
+    EXPECT_EQ(d->runtime().timeScale(), 1);
+}
+
 TEST(game_menus_Pause, TheLayoutEditorHidesTheInterfaceAndTheGameStaysPaused) {
     auto d = MenusDriver();
     ASSERT_EQ(d->Load(1), "");

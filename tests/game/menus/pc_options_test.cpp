@@ -62,6 +62,12 @@ public:
         d_->Find("Game")->GetComponent<hh::AudioMixer>()->GetFloat(name, &v);
         return v;
     }
+    // A component's state by "Path#Kind.name", or the reason it cannot be read.
+    std::string State(const std::string& ref) {
+        std::string err;
+        std::string v = d_->Field(ref, &err);
+        return err.empty() ? v : "unreadable: " + err;
+    }
     hh::Vec3 Walked(const std::string& key) {
         hh::GameObject* p = d_->player();
         hh::Vec3 before = p->position();
@@ -214,6 +220,53 @@ TEST_F(PcOptionsTest, KeysPressTheShownPromptRunAndCrouch) {
     EXPECT_EQ(d_->Field("Player#Crouch.isTrue", &err), "true") << err;
     d_->KeyTap("left ctrl");
     EXPECT_EQ(d_->Field("Player#Crouch.isTrue", &err), "false") << err;
+}
+
+// The panel is the one thing a player sees and presses while it is open: a press on its empty
+// places reaches nothing under it, and Back brings back what was up before.
+TEST_F(PcOptionsTest, NothingUnderThePanelShowsOrTakesAPress) {
+    Start(1);
+    ASSERT_EQ(d_->Teleport({5.0f, 0.9f, 2.5f}), "");
+    ASSERT_EQ(d_->LookAt("House/Bedroom/Door/Leaf"), "");
+    d_->Frames(3);
+    ASSERT_TRUE(d_->Find("HUD/Prompts/Door")->activeInHierarchy());
+    auto* hint = d_->Find("HUD/Hints/BedroomLocked")->GetComponent<hh::Animator>();
+    OpenPanel();
+
+    struct Case {
+        const char* under;  // what lies there below the panel
+        hh::Vec2 at;        // canvas pixels inside the panel's backdrop, off its own widgets
+        std::function<std::string(PcOptionsTest&)> state;  // what a press there would change
+    };
+    const Case cases[] = {
+        {"the door's prompt", {930, 430}, [&](PcOptionsTest&) { return std::to_string(hint->triggerCount("Text")); }},
+        {"the run button", {1680, 190},
+         [](PcOptionsTest& t) { return t.State("Player#Run.isRunning"); }},
+        {"the crouch button", {1680, 330},
+         [](PcOptionsTest& t) { return t.State("Player#Crouch.isTrue"); }},
+        {"the pause button", {1830, 1020},
+         [](PcOptionsTest& t) { return t.State("Game#Pause.isPaused"); }},
+    };
+    hh::InputState& in = d_->runtime().input();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.under);
+        std::string before = c.state(*this);
+        hh::Pointer p{-1, c.at};
+        in.PushPointerEvent({hh::PointerEventType::Down, p});
+        d_->Frame();
+        in.PushPointerEvent({hh::PointerEventType::Up, p});
+        d_->Frame();
+        EXPECT_EQ(c.state(*this), before);
+        EXPECT_TRUE(d_->Find("HUD/PcOptionsPanel")->activeInHierarchy());
+    }
+    for (const char* path : {"HUD/UI", "HUD/Prompts/Door", "HUD/OptionsPanel"})
+        EXPECT_FALSE(d_->Find(path)->activeInHierarchy()) << path << " shows under the panel";
+
+    ASSERT_EQ(d_->Press(kPanel + std::string("Back")), "");
+    for (const char* path : {"HUD/UI", "HUD/Prompts/Door", "HUD/OptionsPanel"})
+        EXPECT_TRUE(d_->Find(path)->activeInHierarchy()) << path << " is back";
+    EXPECT_FALSE(d_->Find("HUD/PausePanel")->activeInHierarchy()) << "only what was up comes back";
+    EXPECT_FALSE(d_->Find("HUD/PcOptionsPanel")->activeInHierarchy());
 }
 
 TEST_F(PcOptionsTest, QuitShowsWhereTheGameCanQuitAndAsksToClose) {
