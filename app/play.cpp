@@ -8,6 +8,7 @@
 #include "platform/render/gl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -26,6 +27,8 @@
 #include "app/game_kinds.h"
 #include "app/window_actions.h"
 #include "platform/audio/sdl_audio.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene.h"
 #include "platform/input/sdl_input.h"
 #include "platform/io/files.h"
 #include "platform/io/log.h"
@@ -35,6 +38,7 @@
 #include "platform/ui/font.h"
 #include "platform/ui/hud_draw.h"
 #include "platform/ui/hud_painter.h"
+#include "platform/ui/ui.h"
 
 namespace hh {
 
@@ -217,6 +221,45 @@ void SetFullscreen(SDL_Window* window, bool on) {
     SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 #endif
 }
+
+#if defined(__EMSCRIPTEN__)
+// What the page reported of full screen since the last frame (web/page.js): 1 entered, 0 left or
+// refused, -1 nothing new.
+int TakeFullscreenReport() {
+    return EM_ASM_INT({
+        var v = Module.hhFullscreenState;
+        Module.hhFullscreenState = -1;
+        return v === 0 || v === 1 ? v : -1;
+    });
+}
+
+// Tells the page whether the game's own full-screen option is on screen (a shown button bound to
+// PcOptions.FullscreenButton), so the page's button can stand aside where it would cover that
+// panel. Looks again only when the scene's objects change.
+class FullscreenOptionWatch {
+public:
+    void Update(Runtime& rt) {
+        Scene* scene = rt.scene();
+        if (!scene) return;
+        if (scene->serial() == serial_ && scene->structureVersion() == version_) return;
+        serial_ = scene->serial();
+        version_ = scene->structureVersion();
+        bool shown = false;
+        for (Button* b : scene->FindAll<Button>())
+            for (const HandlerBinding& h : b->onClick)
+                shown |= h.target && h.handler && h.target->kind() && h.target->kind()->name == "PcOptions" &&
+                         h.handler->name == "FullscreenButton";
+        if (shown == shown_) return;
+        shown_ = shown;
+        EM_ASM({ if (Module.hhFullscreenOptionShown) Module.hhFullscreenOptionShown(!!$0); }, shown ? 1 : 0);
+    }
+
+private:
+    std::uint64_t serial_ = 0;
+    unsigned version_ = 0;
+    bool shown_ = false;
+};
+#endif
 
 // The full-screen choice stored in the prefs, read before the game's own store opens.
 // Only read here: the game's store opens the file later and deals with any damage.
@@ -441,6 +484,9 @@ int Play(const PlayOptions& play, DriverOptions options) {
     // --windowed or --fullscreen holds until then).
     int fullscreenChoice = driver->prefs().GetInt("Fullscreen", 0);
     MouseCapture capture;
+#if defined(__EMSCRIPTEN__)
+    FullscreenOptionWatch optionWatch;
+#endif
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     // One frame: false once the window has been closed.
@@ -466,6 +512,17 @@ int Play(const PlayOptions& play, DriverOptions options) {
         }
         if (signals.pause) PressEscape(rt);
         capture.Update(window->window(), input, rt, signals, overlay.active());
+#if defined(__EMSCRIPTEN__)
+        // The option follows the page's real state: a browser leaves full screen by itself (Esc,
+        // the back gesture) and refuses a request without a recent tap. Stored too, so a player
+        // who left with Esc is not put back into full screen on the next start, and a refused
+        // request is never kept as "on".
+        if (const int real = TakeFullscreenReport(); real >= 0) {
+            fullscreenChoice = real;
+            if (driver->prefs().GetInt("Fullscreen", 0) != real) driver->prefs().SetInt("Fullscreen", real);
+        }
+        optionWatch.Update(rt);
+#endif
         if (int now = driver->prefs().GetInt("Fullscreen", 0); now != fullscreenChoice) {
             fullscreenChoice = now;
             SetFullscreen(window->window(), now == 1);

@@ -100,7 +100,7 @@
     if (started) return;
     started = true;
     $('cover').hidden = true;
-    $('fullscreen').hidden = !(document.fullscreenEnabled || document.webkitFullscreenEnabled);
+    placeFullscreenButton();
     canvas.focus();
     try {
       Module.callMain([]);
@@ -111,30 +111,93 @@
   }
   $('play').addEventListener('click', start);
 
+  function isFullscreen() { return !!(document.fullscreenElement || document.webkitFullscreenElement); }
+
+  // The game's "Full screen" option shows and stores what really happened: the browser leaves
+  // full screen by itself (Esc, the system's back gesture) and may refuse to enter it. The game
+  // reads Module.hhFullscreenState once per frame (app/play.cpp) and clears it to -1.
+  Module.hhFullscreenState = -1;
+  function reportFullscreen() { Module.hhFullscreenState = isFullscreen() ? 1 : 0; }
+  ['fullscreenchange', 'webkitfullscreenchange', 'fullscreenerror', 'webkitfullscreenerror'].forEach(function (e) {
+    document.addEventListener(e, function () { reportFullscreen(); placeFullscreenButton(); });
+  });
+
   // The whole page goes full screen, for the page's button and the game's own option alike
   // (Module.hhFullscreen): the canvas then follows the window as it always does, within the
   // drawing-buffer cap, and the game's idea of its size stays right.
   function setFullscreen(on) {
     var root = document.documentElement;
-    var now = !!(document.fullscreenElement || document.webkitFullscreenElement);
-    if (on === now) return;
+    if (on === isFullscreen()) return;
+    var refused = function (e) {
+      console.warn('full screen refused: ' + e);
+      reportFullscreen();
+    };
     if (!on) {
-      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+      var exit = document.exitFullscreen || document.webkitExitFullscreen;
+      try {
+        var left = exit.call(document);
+        if (left && left.then) left.then(null, refused);
+      } catch (e) { refused(e); }
       return;
     }
     var request = root.requestFullscreen || root.webkitRequestFullscreen;
-    var done = request && request.call(root, { navigationUI: 'hide' });
+    if (!request) { refused('this browser has no full screen'); return; }
     var lock = function () {
       if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function () {});
     };
     // A browser refuses without a recent tap or click; the game plays on in the window.
-    if (done && done.then) done.then(lock, function (e) { console.warn('full screen refused: ' + e); }); else lock();
+    var done;
+    try { done = request.call(root, { navigationUI: 'hide' }); } catch (e) { refused(e); return; }
+    if (done && done.then) done.then(lock, refused); else lock();
   }
   Module.hhFullscreen = setFullscreen;
   $('fullscreen').addEventListener('click', function () {
-    setFullscreen(!(document.fullscreenElement || document.webkitFullscreenElement));
+    setFullscreen(!isFullscreen());
     canvas.focus();
   });
+
+  // Where the page's full-screen button goes. The game fits its 1920 x 1080 HUD inside the window,
+  // keeping its shape, so a phone's longer screen leaves a band beside it (landscape) or above it
+  // (portrait) where the game draws only the room: the button sits in that band's top left
+  // corner and covers no menu, panel, text or control on any screen. A window of the HUD's own
+  // shape has no band; there the button sits at the top centre, which every screen leaves clear
+  // except the desktop options panel's title, and it stands aside while that panel is up, since
+  // the panel has a full-screen option of its own (Module.hhFullscreenOptionShown, from
+  // app/play.cpp).
+  var HUD_WIDTH = 1920, HUD_HEIGHT = 1080, BUTTON = 44, MARGIN = 8;
+  var optionShown = false;
+  var insets = document.createElement('div');
+  insets.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;left:0;top:0;width:0;height:0;' +
+    'padding-left:env(safe-area-inset-left,0px);padding-top:env(safe-area-inset-top,0px)';
+  document.body.appendChild(insets);
+  function placeFullscreenButton() {
+    var b = $('fullscreen');
+    var w = canvas.clientWidth || window.innerWidth, h = canvas.clientHeight || window.innerHeight;
+    var s = Math.min(w / HUD_WIDTH, h / HUD_HEIGHT);
+    var side = (w - HUD_WIDTH * s) / 2, above = (h - HUD_HEIGHT * s) / 2;
+    var style = getComputedStyle(insets);
+    var insetLeft = parseFloat(style.paddingLeft) || 0, insetTop = parseFloat(style.paddingTop) || 0;
+    var place = 'centre', left = 0, top = Math.max(MARGIN, insetTop);
+    if (side - insetLeft >= BUTTON + 2 * MARGIN) {
+      place = 'side';
+      left = insetLeft + (side - insetLeft - BUTTON) / 2;
+    } else if (above - insetTop >= BUTTON + 2 * MARGIN) {
+      place = 'above';
+      left = Math.max(MARGIN, insetLeft);
+    }
+    b.dataset.place = place;
+    b.style.left = place === 'centre' ? '' : left + 'px';
+    b.style.top = top + 'px';
+    b.classList.toggle('centre', place === 'centre');
+    var available = !!(document.fullscreenEnabled || document.webkitFullscreenEnabled);
+    b.hidden = !started || !available || (place === 'centre' && optionShown);
+  }
+  Module.hhFullscreenOptionShown = function (shown) {
+    optionShown = !!shown;
+    placeFullscreenButton();
+  };
+  window.addEventListener('resize', placeFullscreenButton);
+  window.addEventListener('orientationchange', placeFullscreenButton);
 
   setProgress(0.05, 'Loading…');
   var script = document.createElement('script');

@@ -101,6 +101,9 @@ void PcOptions::Start() {
 }
 
 void PcOptions::Update() {
+    // The window may leave full screen by itself (a browser's Esc) and the store then follows it;
+    // so does the label, while it is on screen.
+    if (Panel && Panel->activeInHierarchy() && hh::PrefsStore().GetInt("Fullscreen", 0) != shownFullscreen) ShowLabels();
     if (listening < 0) return;
     int code = hh::Input::State().firstScancodeDown();
     if (code == hh::Scancode::kNone) return;
@@ -125,7 +128,8 @@ hh::Button* PcOptions::KeyButton(hh::Action a) const {
 
 void PcOptions::ShowLabels() {
     InvertY->label = std::string("Invert Y: ") + OnOff(Controls().invertY);
-    Fullscreen->label = std::string("Full screen: ") + OnOff(hh::PrefsStore().GetInt("Fullscreen", 0) == 1);
+    shownFullscreen = hh::PrefsStore().GetInt("Fullscreen", 0);
+    Fullscreen->label = std::string("Full screen: ") + OnOff(shownFullscreen == 1);
     MouseCapture->label = hh::PrefsStore().GetInt("MouseCapture", 1) == 1 ? "Mouse look: captured" : "Mouse look: drag";
     for (int i = 0; i < int(hh::Action::Count); ++i) {
         hh::Action a = hh::Action(i);

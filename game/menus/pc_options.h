@@ -83,6 +83,7 @@ private:
     hh::Button* KeyButton(hh::Action a) const;
 
     int listening = -1;  // the action waiting for its key, -1 when none
+    int shownFullscreen = -1;  // the stored "Fullscreen" its label shows
     std::vector<hh::GameObject*> covered;  // what opening the panel hid, shown again by Back
 };
 

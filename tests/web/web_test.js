@@ -8,7 +8,11 @@
 //            download; the HUD follows the window when it is resized.
 //   refused  a browser that refuses storage: the page says so once and the game plays on.
 //   fullscreen  the game's own "Full screen" option on the phone: the page goes full screen, the
-//            drawing buffer stays capped and the game's picture covers all of it; and back.
+//            drawing buffer stays capped and the game's picture covers all of it; and back. The
+//            option follows the browser leaving full screen by itself (Esc), the page's own
+//            button and a refused request, and the next start keeps what the player last chose.
+//   panels   every menu and panel on the phone (landscape, portrait) and the laptop: the page's
+//            full-screen button covers none of them.
 // Pictures are read back from the page (screenshots of the HUD's places), never from the game.
 //   node tests/web/web_test.js [phone|laptop|refused ...]      (build/web from `make web`)
 'use strict';
@@ -61,11 +65,28 @@ function hudRect(vp, cx, cy, w, h) {
   const c = hudPoint(vp, cx, cy);
   return { x: c.x - (w * s) / 2, y: c.y - (h * s) / 2, width: w * s, height: h * s };
 }
+// Each screen's parts, as the scenes place them (centre, size), for what the page must not cover.
+const SCREENS = {
+  'main menu': { title: [960, 900, 1200, 120], tagline: [960, 800, 1200, 70], 'New game button': [960, 640, 420, 90],
+                 'Options button': [960, 530, 420, 90], 'level buttons': [960, 210, 1180, 80] },
+  'options panel': { backdrop: [960, 540, 900, 820], title: [960, 880, 1200, 70] },
+  'More options panel': { backdrop: [960, 540, 1500, 980], title: [960, 985, 1200, 70], 'Back button': [960, 115, 420, 90] },
+  'controls panel': { backdrop: [960, 540, 1300, 760], title: [960, 860, 1200, 70] },
+  game: { 'Pause button': [1830, 1020, 150, 80], 'first inventory place': [90, 990, 115, 115], message: [960, 800, 1500, 80],
+          'Run button': [1740, 190, 200, 110], 'movement pad': [408, 330, 220, 220] },
+  'pause panel': { backdrop: [960, 540, 700, 760], title: [960, 860, 1200, 70] },
+  'layout panel': { help: [1150, 960, 1200, 70], 'Done button': [1300, 300, 300, 90] },
+};
 const HUD = {
   newGame: [960, 640, 420, 90], options: [960, 530, 420, 90],
   run: [1740, 190, 200, 110], crouch: [1740, 330, 200, 110], pause: [1830, 1020, 150, 80],
   prompt: [960, 430, 280, 90], message: [960, 800, 1500, 80],
   more: [1150, 360, 360, 90], fullscreen: [1300, 780, 520, 80], moreBack: [960, 115, 420, 90],
+  // Markers that tell the panels apart (the left end of the Low button, on the options panel only; the lower
+  // edge of the controls panel's Back button is clear of the options panel's).
+  low: [720, 480, 100, 60], controls: [770, 360, 360, 90], controlsBack: [960, 280, 420, 90],
+  controlsMarker: [960, 310, 400, 30], optionsBack: [960, 240, 420, 90],
+  resume: [960, 740, 420, 90], pauseOptions: [960, 520, 420, 90], layoutDone: [1300, 300, 300, 90],
   joystick: [408, 330], lookField: [1290, 540],
 };
 
@@ -202,6 +223,31 @@ async function continueOffered(page, vp, newGameFace, optionsFace) {
   assert(label > 3, `the first button still reads "New game" (differs by ${label.toFixed(1)})`);
   const prefs = await page.evaluate(() => { try { return Module.FS.readFile('/data/prefs.txt', { encoding: 'utf8' }); } catch (e) { return String(e); } });
   assert(/\bint Level 1\b/.test(prefs), 'the stored prefs hold no level: ' + prefs);
+}
+
+// The page's full-screen button: whether it shows, and where (page pixels).
+async function pageButton(page) {
+  return page.$eval('#fullscreen', (b) => {
+    const r = b.getBoundingClientRect();
+    return { shown: !b.hidden && r.width > 0, x: r.x, y: r.y, width: r.width, height: r.height, place: b.dataset.place };
+  });
+}
+const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+// The HUD's whole area in the window: the fitted 1920 x 1080 canvas.
+const hudArea = (vp) => hudRect(vp, 960, 540, 1920, 1080);
+// The page's button covers none of the screen's own parts (HUD rectangles). On a phone's longer
+// screen it sits outside the HUD altogether, so it covers nothing of any screen.
+async function pageButtonClear(page, vp, screen, parts) {
+  const b = await pageButton(page);
+  if (!b.shown) return b;
+  for (const [name, part] of Object.entries(parts))
+    assert(!overlaps(b, hudRect(vp, ...part)), `the page's full-screen button (${JSON.stringify(b)}) covers ` +
+           `the ${name} of the ${screen} at ${vp.width} x ${vp.height}`);
+  const area = hudArea(vp);
+  if (Math.max(area.x, area.y) >= 44 + 2 * 8)
+    assert(!overlaps(b, hudArea(vp)), `the page's full-screen button (${JSON.stringify(b)}) is inside the HUD ` +
+           `at ${vp.width} x ${vp.height}, though the window leaves a band beside it`);
+  return b;
 }
 
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
@@ -350,11 +396,25 @@ const cases = {
         await sleep(700);
         return shown();
       }, 100);
-      await open('the options panel', HUD.options, () => buttonAt(page, PHONE, HUD.more));
-      await open('the desktop options panel', HUD.more, () => buttonAt(page, PHONE, HUD.moreBack));
+      const openOptions = async () => {
+        await open('the options panel', HUD.options, () => buttonAt(page, PHONE, HUD.more));
+        await open('the desktop options panel', HUD.more, () => buttonAt(page, PHONE, HUD.moreBack));
+      };
+      await openOptions();
       const toggle = hudPoint(PHONE, HUD.fullscreen[0], HUD.fullscreen[1]);
+      const isFull = () => page.evaluate(() => !!document.fullscreenElement);
+      const stored = () => page.evaluate(() => {
+        try {
+          const m = /\bint Fullscreen (-?\d+)/.exec(Module.FS.readFile('/data/prefs.txt', { encoding: 'utf8' }));
+          return m ? +m[1] : null;
+        } catch (e) { return null; }
+      });
+      // The option's label, told apart by its picture: "Full screen: off" as first shown, "on" once
+      // the page is in full screen.
+      const label = () => grab(page, hudRect(PHONE, ...HUD.fullscreen));
+      const off = await label();
       await fingers.tap(toggle);
-      await until('the page in full screen', 10000, () => page.evaluate(() => !!document.fullscreenElement));
+      await until('the page in full screen', 10000, isFull);
       await sleep(500);
       const c = await canvasSizes(page);
       // Full screen at the device's own ratio would be 2532 x 1170, with the game still drawing
@@ -362,16 +422,142 @@ const cases = {
       assert.deepStrictEqual([c.width, c.height], [1688, 780], 'the drawing buffer in full screen');
       assert(await buttonAt(page, PHONE, HUD.moreBack), 'the panel\'s Back button at its place in full screen');
       await step(page, 'fullscreen-1-on');
+      const on = await label();
+      assert(difference(on, off) > 1, `the option's label did not change (by ${difference(on, off).toFixed(2)})`);
+      const shows = (want) => async () => {
+        const now = await label();
+        const [dOff, dOn] = [difference(now, off), difference(now, on)];
+        return (want === 'on' ? dOn < dOff : dOff < dOn) && Math.min(dOff, dOn) < 0.5;
+      };
+      assert.strictEqual(await stored(), 1, 'the stored option once in full screen');
+
+      // The browser's own way out (Esc, the back gesture): the option follows, and stores it.
+      await page.evaluate(() => document.exitFullscreen());
+      await until('the page out of full screen after Esc', 10000, async () => !(await isFull()));
+      await until('the option showing "off" after Esc', 10000, shows('off'));
+      await until('the option stored off after Esc', 5000, async () => (await stored()) === 0);
+      await step(page, 'fullscreen-2-esc');
+      // And the page's own button: the option shows "on" again.
+      const pageButton = await page.$eval('#fullscreen', (b) => { const r = b.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+      await fingers.tap(pageButton);
+      await until('the page in full screen by its own button', 10000, isFull);
+      await until('the option showing "on" after the page\'s button', 10000, shows('on'));
+      assert.strictEqual(await stored(), 1, 'the stored option after the page\'s button');
+
       await fingers.tap(toggle);
-      await until('the page out of full screen', 10000, () => page.evaluate(() => !document.fullscreenElement));
+      await until('the page out of full screen', 10000, async () => !(await isFull()));
       await until('a 1688 x 780 drawing buffer after full screen', 10000, async () => {
         const after = await canvasSizes(page);
         return after.width === 1688 && after.height === 780;
       });
       assert(await buttonAt(page, PHONE, HUD.moreBack), 'the panel\'s Back button at its place after full screen');
-      return 'the option takes the page to full screen and back; the buffer stays 1688x780';
+      await until('the option showing "off" after the option', 10000, shows('off'));
+      assert.strictEqual(await stored(), 0, 'the stored option after turning it off');
+
+      // A browser that refuses: the option goes back to "off" and "on" is never kept.
+      await page.evaluate(() => {
+        window.hhRealRequest = Element.prototype.requestFullscreen;
+        Element.prototype.requestFullscreen = function () { return Promise.reject(new TypeError('Permissions check failed')); };
+      });
+      await fingers.tap(toggle);
+      await sleep(1500);
+      assert(!(await isFull()), 'full screen though refused');
+      await until('the option showing "off" after a refusal', 10000, shows('off'));
+      assert.strictEqual(await stored(), 0, 'the stored option after a refusal');
+      await page.evaluate(() => { Element.prototype.requestFullscreen = window.hhRealRequest; });
+
+      // The next start: full screen as the player left it, through the option, and not once they
+      // left it with Esc.
+      await fingers.tap(toggle);
+      await until('the page in full screen again', 10000, isFull);
+      await until('the stored option on', 5000, async () => (await stored()) === 1);
+      await sleep(500);  // written back to the browser's storage
+      await page.reload();
+      await openToMenu(page, PHONE, url, (p) => fingers.tap(p));
+      await until('full screen from the start, as stored', 10000, isFull);
+      await openOptions();
+      await until('the option showing "on" at the next start', 10000, shows('on'));
+      await page.evaluate(() => document.exitFullscreen());
+      await until('the option stored off after Esc', 10000, async () => (await stored()) === 0);
+      await sleep(500);
+      await page.reload();
+      await openToMenu(page, PHONE, url, (p) => fingers.tap(p));
+      await sleep(1500);
+      assert(!(await isFull()), 'full screen again at the start after the player left it with Esc');
+      return 'the option takes the page to full screen and back; the buffer stays 1688x780; it follows Esc, ' +
+             'the page\'s button and a refusal, and the next start';
     } catch (e) {
       e.message += ` (page: ${await saveFailure((await browser.pages()).pop(), 'fullscreen')})`;
+      throw e;
+    } finally {
+      await browser.close().catch(() => {});
+    }
+  },
+
+  // Every panel, on the phone (landscape and portrait) and the laptop: the page's own button
+  // covers none of it (HH_WEB_SHOTS keeps a picture of each).
+  async panels(url) {
+    const browser = await launch(undefined);
+    const seen = [];
+    try {
+      // The phone turns to portrait on every screen and back: the panels are too small in portrait
+      // to find by their buttons reliably, the screen stays the same while the phone turns.
+      for (const [name, vp, turned] of [['phone', PHONE, PHONE_PORTRAIT], ['laptop', LAPTOP, null]]) {
+        const page = await browser.newPage();
+        await page.setViewport(vp);
+        const fingers = new Fingers(await page.target().createCDPSession());
+        const press = vp.hasTouch ? (p) => fingers.tap(p) : (p) => page.mouse.click(p.x, p.y, { delay: 60 });
+        await openToMenu(page, vp, url, press);
+        // A press while a panel still fades in goes nowhere: press again while the screen it was
+        // meant for (shown by its marker button) is still up, until the next one shows.
+        let from = null;
+        const go = (screen, at, marker) => until(`the ${screen}`, 20000, async () => {
+          if (!(await buttonAt(page, vp, marker))) {
+            if (from && !(await buttonAt(page, vp, from))) return false;  // on its way
+            await press(hudPoint(vp, at[0], at[1]));
+            await sleep(700);
+            if (!(await buttonAt(page, vp, marker))) return false;
+          }
+          from = marker;
+          await sleep(300);
+          const shot = screen.replace(/ /g, '-');
+          await step(page, `panels-${name}-${shot}`);
+          const b = await pageButtonClear(page, vp, screen, SCREENS[screen]);
+          let where = b.shown ? b.place : 'hidden';
+          if (turned) {
+            await page.setViewport(turned);
+            await until('the turned drawing buffer', 10000, async () => (await canvasSizes(page)).height > (await canvasSizes(page)).width);
+            await sleep(500);
+            await step(page, `panels-${name}-portrait-${shot}`);
+            const t = await pageButtonClear(page, turned, screen, SCREENS[screen]);
+            where += ', portrait ' + (t.shown ? t.place : 'hidden');
+            await page.setViewport(vp);
+            await until('the drawing buffer turned back', 10000, async () => (await canvasSizes(page)).width > (await canvasSizes(page)).height);
+            await sleep(500);
+          }
+          seen.push(`${name} ${screen}: ${where}`);
+          return true;
+        }, 100);
+        await go('main menu', HUD.newGame, HUD.newGame);
+        await go('options panel', HUD.options, HUD.low);
+        await go('More options panel', HUD.more, HUD.moreBack);
+        await go('options panel', HUD.moreBack, HUD.low);
+        await go('controls panel', HUD.controls, HUD.controlsMarker);
+        await go('options panel', HUD.controlsBack, HUD.low);
+        await go('main menu', HUD.optionsBack, HUD.newGame);
+        await go('game', HUD.newGame, HUD.run);
+        await sleep(1500);  // the scene's fade-in; the pause button takes presses after it
+        await go('pause panel', HUD.pause, HUD.resume);
+        await go('options panel', HUD.pauseOptions, HUD.low);
+        await go('More options panel', HUD.more, HUD.moreBack);
+        await go('options panel', HUD.moreBack, HUD.low);
+        await go('layout panel', HUD.controls, HUD.layoutDone);
+        await page.close();
+      }
+      return seen.join('; ');
+    } catch (e) {
+      const pages = await browser.pages().catch(() => []);
+      if (pages.length) e.message += ` (page: ${await saveFailure(pages[pages.length - 1], 'panels')})`;
       throw e;
     } finally {
       await browser.close().catch(() => {});
