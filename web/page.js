@@ -1,6 +1,6 @@
 // The page around the game: the loading bar, the "Tap to play" screen (browsers give sound only
 // after a gesture, so the game starts there), the full-screen button, the notice when the browser
-// refuses storage, and the screenshots offered as downloads.
+// refuses storage, the screenshots offered as downloads, and a word to turn an upright phone.
 (function () {
   'use strict';
   var $ = function (id) { return document.getElementById(id); };
@@ -42,6 +42,11 @@
     clearTimeout(notice.timer);
     notice.timer = setTimeout(function () { n.hidden = true; }, 10000);
   }
+  // It sits over the game: a tap closes it at once rather than going nowhere for ten seconds.
+  $('notice').addEventListener('click', function () {
+    $('notice').hidden = true;
+    canvas.focus();
+  });
 
   var downloads = [];
   function offer(name, bytes) {
@@ -191,6 +196,13 @@
     b.classList.toggle('centre', place === 'centre');
     var available = !!(document.fullscreenEnabled || document.webkitFullscreenEnabled);
     b.hidden = !started || !available || (place === 'centre' && optionShown);
+
+    // An upright phone shows the HUD at a fifth of its width: its buttons end up a third of a
+    // fingertip high. Say so in the empty band below it, where it covers nothing.
+    var turn = $('turn');
+    var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    turn.hidden = !started || !touch || h <= w || above < 3 * BUTTON;
+    if (!turn.hidden) turn.style.top = (h - above + MARGIN) + 'px';
   }
   Module.hhFullscreenOptionShown = function (shown) {
     optionShown = !!shown;

@@ -6,13 +6,14 @@
 //            a browser restart too, the main menu offers Continue.
 //   laptop   the same with a mouse at 1280 x 720; K takes a screenshot that the page offers as a
 //            download; the HUD follows the window when it is resized.
-//   refused  a browser that refuses storage: the page says so once and the game plays on.
+//   refused  a browser that refuses storage: the page says so once (a click closes it) and the game
+//            plays on.
 //   fullscreen  the game's own "Full screen" option on the phone: the page goes full screen, the
 //            drawing buffer stays capped and the game's picture covers all of it; and back. The
 //            option follows the browser leaving full screen by itself (Esc), the page's own
 //            button and a refused request, and the next start keeps what the player last chose.
 //   panels   every menu and panel on the phone (landscape, portrait) and the laptop: the page's
-//            full-screen button covers none of them.
+//            full-screen button covers none of them; an upright phone is told to turn, below the HUD.
 // Pictures are read back from the page (screenshots of the HUD's places), never from the game.
 //   node tests/web/web_test.js [phone|laptop|refused ...]      (build/web from `make web`)
 'use strict';
@@ -230,6 +231,13 @@ async function pageButton(page) {
   return page.$eval('#fullscreen', (b) => {
     const r = b.getBoundingClientRect();
     return { shown: !b.hidden && r.width > 0, x: r.x, y: r.y, width: r.width, height: r.height, place: b.dataset.place };
+  });
+}
+// The page's word to turn an upright phone, where it shows; null when hidden.
+async function turnHint(page) {
+  return page.$eval('#turn', (t) => {
+    const r = t.getBoundingClientRect();
+    return t.hidden || !r.height ? null : { x: r.x, y: r.y, width: r.width, height: r.height, text: t.textContent };
   });
 }
 const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -524,6 +532,7 @@ const cases = {
           await step(page, `panels-${name}-${shot}`);
           const b = await pageButtonClear(page, vp, screen, SCREENS[screen]);
           let where = b.shown ? b.place : 'hidden';
+          assert(!(await turnHint(page)), `the word to turn the phone shows on the ${screen} at ${vp.width} x ${vp.height}`);
           if (turned) {
             await page.setViewport(turned);
             await until('the turned drawing buffer', 10000, async () => (await canvasSizes(page)).height > (await canvasSizes(page)).width);
@@ -531,6 +540,11 @@ const cases = {
             await step(page, `panels-${name}-portrait-${shot}`);
             const t = await pageButtonClear(page, turned, screen, SCREENS[screen]);
             where += ', portrait ' + (t.shown ? t.place : 'hidden');
+            // Upright, the HUD's buttons are a third of a fingertip high: the page says to turn
+            // the phone, below the HUD, covering none of it.
+            const hint = await turnHint(page);
+            assert(hint && !overlaps(hint, hudArea(turned)) && hint.y + hint.height <= turned.height,
+                   `the word to turn the phone on the upright ${screen}: ${JSON.stringify(hint)}`);
             await page.setViewport(vp);
             await until('the drawing buffer turned back', 10000, async () => (await canvasSizes(page)).width > (await canvasSizes(page)).height);
             await sleep(500);
@@ -584,6 +598,10 @@ const cases = {
       const log = await openToMenu(page, LAPTOP, url, click);
       const notice = await page.$eval('#notice', (n) => (n.hidden ? '' : n.textContent));
       assert(/does not let the game store/.test(notice), 'no notice on the page: ' + JSON.stringify(notice));
+      // It sits over the game's menu: a click closes it, not only the ten seconds.
+      const at = await page.$eval('#notice', (n) => { const r = n.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+      await click(at);
+      assert(await page.$eval('#notice', (n) => n.hidden), 'the notice stays after a click on it');
       await click(hudPoint(LAPTOP, HUD.newGame[0], HUD.newGame[1]));
       await until('the bedroom', 30000, () => buttonAt(page, LAPTOP, HUD.run));
       const warnings = log.filter((l) => /refuses to store data/.test(l));
