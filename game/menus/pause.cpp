@@ -27,6 +27,9 @@ void Pause::Start() {
 }
 
 void Pause::OnButtonPress() {
+    // Time that stands still without a pause is the caught screen's: its own buttons lead on, and
+    // a pause and resume from the button still under it would run the game beneath it.
+    if (!isPaused && hh::Time::timeScale() <= 0) return;
     // The pause button stays in sight beside the options panel. Resuming from there would leave
     // that panel up over a running game (and its Back would bring the pause panel to a game that
     // is not paused), so it steps back to the pause panel, as Esc does.

@@ -183,6 +183,34 @@ TEST_F(EscapeTest, OnTheMainMenuStepsBackOutOfItsPanelsAndNoFurther) {
     EXPECT_EQ(shown(), "Menu");
 }
 
+// Caught, time stands still under a screen whose only ways on are its own buttons; the pause
+// button (still there under it) and Esc must not start the game again beneath it.
+TEST_F(EscapeTest, TheCaughtScreenCannotBePausedOrResumedAway) {
+    Runtime& rt = d.runtime();
+    ASSERT_EQ(d.Load(11), "");
+    // What the monster's catch does.
+    d.Find("HUD/Caught")->SetActive(true);
+    rt.SetTimeScale(0);
+    d.Frame();
+    auto up = [&](const char* path) { return d.Find(path)->activeInHierarchy(); };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(d.Press("HUD/UI/PauseButton"), "");
+        EXPECT_EQ(rt.timeScale(), 0);
+        EXPECT_FALSE(up("HUD/PausePanel"));
+        PressEscape(rt);
+        d.Frame();
+        EXPECT_EQ(rt.timeScale(), 0);
+        EXPECT_FALSE(up("HUD/PausePanel"));
+    }
+    EXPECT_TRUE(up("HUD/Caught"));
+    // Its own buttons still lead on.
+    ASSERT_EQ(d.Press("HUD/Caught/TryAgain"), "");
+    d.Frame();  // the reload takes effect
+    EXPECT_EQ(rt.timeScale(), 1);
+    EXPECT_FALSE(up("HUD/Caught"));
+}
+
 TEST_F(EscapeTest, WhileAKeyIsWaitedForEscKeepsTheOldKeyAndTheOptionsOpen) {
     Runtime& rt = d.runtime();
     for (const char* p : {"HUD/UI/PauseButton", "HUD/PausePanel/Options", "HUD/OptionsPanel/More",
