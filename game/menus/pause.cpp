@@ -12,6 +12,8 @@ void Pause::Describe(hh::KindBuilder<Pause>& k) {
         .state("isPaused", &Pause::isPaused)
         .field("MoveButtons", &Pause::MoveButtons)
         .field("UI", &Pause::UI)
+        .field("Prompts", &Pause::Prompts)
+        .optional()
         .handler("OnButtonPress", &Pause::OnButtonPress)
         .handler("OnButtonPressOptions", &Pause::OnButtonPressOptions)
         .handler("OnButtonPressMove", &Pause::OnButtonPressMove)
@@ -43,10 +45,12 @@ void Pause::OnButtonPress() {
     if (!isPaused) {
         hh::Time::SetTimeScale(0);
         Canvas->SetActive(true);
+        if (Prompts) Prompts->SetActive(false);
         isPaused = true;
     } else {
         hh::Time::SetTimeScale(1);
         Canvas->SetActive(false);
+        if (Prompts) Prompts->SetActive(true);
         isPaused = false;
     }
 }

@@ -2,7 +2,9 @@
 // menu and finish.
 //
 // Pausing sets the time scale to 0 and shows `Canvas`; every way out of the scene sets it back
-// to 1 before loading, so the next scene's timed routines run.
+// to 1 before loading, so the next scene's timed routines run. The prompts go while paused: the
+// use key, or a press between the panel's buttons, would still open a door or take a key behind
+// the menu.
 #pragma once
 
 #include "platform/core/registry.h"
@@ -22,6 +24,7 @@ private:
 public:
     hh::GameObject* MoveButtons = nullptr;  // the layout editor panel
     hh::GameObject* UI = nullptr;           // hidden while the layout editor is open
+    hh::GameObject* Prompts = nullptr;      // hidden while paused (optional)
 
     void Start() override;
 

@@ -339,7 +339,7 @@ def gameplay(sc, spawn, yaw=0.0, stick_ready=False, music="sounds/ambience.wav")
               slider3="HUD/OptionsPanel/RenderDistance#Slider", Low="HUD/OptionsPanel/Low#Button",
               High="HUD/OptionsPanel/High#Button", OptionButton="HUD/OptionsPanel", PauseButton="HUD/PausePanel")
     systems.c("Pause", Canvas="HUD/PausePanel", OptionButton="HUD/OptionsPanel", MoveButtons="HUD/LayoutPanel",
-              UI="HUD/UI")
+              UI="HUD/UI", Prompts="HUD/Prompts")
     systems.c("ButtonMove", Move="HUD/LayoutPanel/MovePreview", MoveInGame="HUD/UI/Joystick")
     music_o = sc.add(O("Music"))
     music_o.c("AudioSource", clip=music, loop=True, playOnStart=True, music=True, volume=0.5)

@@ -263,10 +263,54 @@ TEST_F(PcOptionsTest, NothingUnderThePanelShowsOrTakesAPress) {
         EXPECT_FALSE(d_->Find(path)->activeInHierarchy()) << path << " shows under the panel";
 
     ASSERT_EQ(d_->Press(kPanel + std::string("Back")), "");
-    for (const char* path : {"HUD/UI", "HUD/Prompts/Door", "HUD/OptionsPanel"})
+    for (const char* path : {"HUD/UI", "HUD/OptionsPanel"})
         EXPECT_TRUE(d_->Find(path)->activeInHierarchy()) << path << " is back";
-    EXPECT_FALSE(d_->Find("HUD/PausePanel")->activeInHierarchy()) << "only what was up comes back";
+    // The pause panel was closed, and the prompts stay behind the menu while the game is paused.
+    for (const char* path : {"HUD/PausePanel", "HUD/Prompts/Door"})
+        EXPECT_FALSE(d_->Find(path)->activeInHierarchy()) << "only what was up comes back: " << path;
     EXPECT_FALSE(d_->Find("HUD/PcOptionsPanel")->activeInHierarchy());
+}
+
+// Paused, what the player looked at stays behind the menu: neither the use key nor a press
+// between the pause or options panel's buttons reaches its prompt; resumed, both do again.
+TEST_F(PcOptionsTest, APausedGameTakesNoUseOfThePromptBehindTheMenu) {
+    Start(1);
+    ASSERT_EQ(d_->Teleport({5.0f, 0.9f, 2.5f}), "");
+    ASSERT_EQ(d_->LookAt("House/Bedroom/Door/Leaf"), "");
+    d_->Frames(3);
+    ASSERT_TRUE(d_->Find("HUD/Prompts/Door")->activeInHierarchy());
+    auto* hint = d_->Find("HUD/Hints/BedroomLocked")->GetComponent<hh::Animator>();
+    hh::InputState& in = d_->runtime().input();
+    auto tapAt = [&](hh::Vec2 at) {
+        hh::Pointer p{-1, at};
+        in.PushPointerEvent({hh::PointerEventType::Down, p});
+        d_->Frame();
+        in.PushPointerEvent({hh::PointerEventType::Up, p});
+        d_->Frame();
+    };
+    struct Case {
+        const char* panel;  // the panel up, opened by pressing `open` first
+        const char* open;
+        hh::Vec2 gap;       // between that panel's buttons, on the prompt
+    };
+    const Case cases[] = {
+        {"HUD/PausePanel", "HUD/UI/PauseButton", {960, 465}},
+        {"HUD/OptionsPanel", "HUD/PausePanel/Options", {960, 450}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        ASSERT_EQ(d_->Press(c.open), "");
+        ASSERT_TRUE(d_->Find(c.panel)->activeInHierarchy());
+        d_->KeyTap("f");
+        tapAt(c.gap);
+        EXPECT_EQ(hint->triggerCount("Text"), 0);
+        EXPECT_FALSE(d_->Find("HUD/Prompts/Door")->activeInHierarchy()) << "drawn beside the menu";
+    }
+    ASSERT_EQ(d_->Press("HUD/OptionsPanel/Back"), "");
+    ASSERT_EQ(d_->Press("HUD/PausePanel/Resume"), "");
+    ASSERT_TRUE(d_->Find("HUD/Prompts/Door")->activeInHierarchy());
+    d_->KeyTap("f");
+    EXPECT_EQ(hint->triggerCount("Text"), 1);
 }
 
 TEST_F(PcOptionsTest, QuitShowsWhereTheGameCanQuitAndAsksToClose) {
