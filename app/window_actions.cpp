@@ -22,7 +22,7 @@ bool IsPauseHandler(const HandlerBinding& b) { return Binds(b, kPauseKind, kPaus
 
 // The ways back from the panels behind the pause panel, the innermost first: the layout editor
 // returns to the options panel, the desktop options to the options panel, the options panel to
-// the pause panel.
+// the pause panel; and the main menu's, from its controls and options panels towards the menu.
 struct BackHandler {
     const char* kind;
     const char* handler;
@@ -31,6 +31,8 @@ constexpr BackHandler kBackHandlers[] = {
     {kPauseKind, "OnButtonPressMoveBack"},
     {"PcOptions", "BackButton"},
     {"Options", "BackButton"},
+    {"MENU", "OnButtonPressControlsBack"},
+    {"MENU", "OnButtonPressBack"},
 };
 
 // A desktop options panel that waits for the next key takes Esc as "keep the old key".
@@ -90,12 +92,13 @@ Button* FindBackButton(Runtime& runtime) {
 
 bool PressEscape(Runtime& runtime) {
     auto* hud = runtime.system<HudSystem>();
-    if (!hud || !FindPause(runtime) || WaitsForKey(runtime)) return false;
+    if (!hud || !runtime.scene() || WaitsForKey(runtime)) return false;
     if (Button* back = FindBackButton(runtime)) {
         hud->QueueClick(back);
         return true;
     }
-    return PressPauseButton(runtime);
+    // A scene without a pause (the main menu) has nothing to pause once its panels are closed.
+    return FindPause(runtime) && PressPauseButton(runtime);
 }
 
 bool WantsCapturedMouse(Runtime& runtime) {

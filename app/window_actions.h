@@ -3,8 +3,8 @@
 // the game, as players expect.
 //
 // Both go through the scene's own buttons (the pause button is a Button bound to
-// Pause.OnButtonPress), so the game cannot tell them from a press on the screen. Scenes without a
-// pause component (the main menu) are left alone.
+// Pause.OnButtonPress), so the game cannot tell them from a press on the screen. In scenes without
+// a pause component (the main menu) Esc only steps back out of the options and controls panels.
 #pragma once
 
 namespace hh {
@@ -25,10 +25,12 @@ bool IsPaused(Runtime& runtime);
 // to press.
 bool PressPauseButton(Runtime& runtime);
 // The back button of the panel that sits over the pause panel (the layout editor, the desktop
-// options, the options panel) that a press reaches now; nullptr when no such panel is up.
+// options, the options panel) or over the main menu (its options and controls panels) that a
+// press reaches now; nullptr when no such panel is up.
 Button* FindBackButton(Runtime& runtime);
-// Esc: with a panel over the pause panel up, presses its back button, so the game stays paused
-// and the player lands one panel back; otherwise presses the pause button (pause or resume).
+// Esc: with a panel over the pause panel or the main menu up, presses its back button, so the
+// game stays paused and the player lands one panel back; otherwise presses the pause button
+// (pause or resume), where the scene has one.
 // While the desktop options wait for a key, Esc is that panel's own (it keeps the old key) and
 // nothing is pressed. False when nothing was pressed.
 bool PressEscape(Runtime& runtime);

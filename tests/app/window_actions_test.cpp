@@ -146,6 +146,43 @@ TEST_F(EscapeTest, StepsBackOnePanelAtATimeAndResumesOnlyFromThePausePanel) {
     }
 }
 
+// The main menu has no pause, but its panels step back with Esc just the same; on the menu
+// itself Esc presses nothing.
+TEST_F(EscapeTest, OnTheMainMenuStepsBackOutOfItsPanelsAndNoFurther) {
+    Runtime& rt = d.runtime();
+    ASSERT_EQ(d.Load(0), "");
+    auto shown = [&] {
+        std::string s;
+        for (const char* p : {"Menu", "OptionsPanel", "ControlsPanel", "PcOptionsPanel"})
+            if (d.Find(std::string("HUD/") + p)->activeSelf()) s += s.empty() ? p : "?";
+        return s;
+    };
+    EXPECT_FALSE(PressEscape(rt));
+    ASSERT_EQ(d.Press("HUD/Menu/OptionsButton"), "");
+    d.Wait(2.5f);  // the wheel turns before the options open
+    ASSERT_EQ(shown(), "OptionsPanel");
+    struct Step {
+        const char* press;  // a button to press first, or nullptr
+        const char* shown;  // the panel up after Esc
+    };
+    const Step steps[] = {
+        {"HUD/OptionsPanel/More", "OptionsPanel"},
+        {"HUD/OptionsPanel/Controls", "OptionsPanel"},
+        {nullptr, "Menu"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.press ? s.press : "Esc");
+        if (s.press) {
+            ASSERT_EQ(d.Press(s.press), "");
+        }
+        Escape();
+        EXPECT_EQ(shown(), s.shown);
+    }
+    EXPECT_FALSE(PressEscape(rt)) << "nothing to step back from on the menu";
+    d.Frame();
+    EXPECT_EQ(shown(), "Menu");
+}
+
 TEST_F(EscapeTest, WhileAKeyIsWaitedForEscKeepsTheOldKeyAndTheOptionsOpen) {
     Runtime& rt = d.runtime();
     for (const char* p : {"HUD/UI/PauseButton", "HUD/PausePanel/Options", "HUD/OptionsPanel/More",
