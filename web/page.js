@@ -190,6 +190,11 @@
       place = 'above';
       left = Math.max(MARGIN, insetLeft);
     }
+    // In full screen it is the way out, and says so.
+    var full = isFullscreen();
+    b.title = full ? 'Leave full screen' : 'Full screen';
+    b.setAttribute('aria-label', b.title);
+    b.querySelector('path').setAttribute('d', full ? 'M9 4v5H4M15 4v5h5M20 15h-5v5M4 15h5v5' : 'M4 9V4h5M15 4h5v5M20 15v5h-5M9 20H4v-5');
     b.dataset.place = place;
     b.style.left = place === 'centre' ? '' : left + 'px';
     b.style.top = top + 'px';

@@ -445,11 +445,15 @@ const cases = {
       await until('the option showing "off" after Esc', 10000, shows('off'));
       await until('the option stored off after Esc', 5000, async () => (await stored()) === 0);
       await step(page, 'fullscreen-2-esc');
+      assert.strictEqual(await page.$eval('#fullscreen', (b) => b.getAttribute('aria-label')), 'Full screen',
+                         'the page\'s button out of full screen');
       // And the page's own button: the option shows "on" again.
       const pageButton = await page.$eval('#fullscreen', (b) => { const r = b.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
       await fingers.tap(pageButton);
       await until('the page in full screen by its own button', 10000, isFull);
       await until('the option showing "on" after the page\'s button', 10000, shows('on'));
+      assert.strictEqual(await page.$eval('#fullscreen', (b) => b.getAttribute('aria-label')), 'Leave full screen',
+                         'the page\'s button in full screen');
       assert.strictEqual(await stored(), 1, 'the stored option after the page\'s button');
 
       await fingers.tap(toggle);
