@@ -151,6 +151,20 @@ TEST_F(PcOptionsTest, TogglesSayWhatTheyDoAndAreStored) {
     EXPECT_EQ(Label("InvertY"), "Invert Y: on");
 }
 
+// A browser leaves full screen by itself (Esc) or refuses it, and the window stores what really
+// happened: the label on the open panel follows the store, not only the button.
+TEST_F(PcOptionsTest, TheFullScreenLabelFollowsTheStoreWhileThePanelIsUp) {
+    Start(1);
+    OpenPanel();
+    ASSERT_EQ(Label("Fullscreen"), "Full screen: off");
+    d_->prefs().SetInt("Fullscreen", 1);
+    d_->Frame();
+    EXPECT_EQ(Label("Fullscreen"), "Full screen: on");
+    d_->prefs().SetInt("Fullscreen", 0);
+    d_->Frame();
+    EXPECT_EQ(Label("Fullscreen"), "Full screen: off");
+}
+
 TEST_F(PcOptionsTest, ARemappedKeySurvivesARestart) {
     Start(1);
     OpenPanel();
