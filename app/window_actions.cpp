@@ -21,14 +21,16 @@ bool Binds(const HandlerBinding& b, std::string_view kind, std::string_view hand
 bool IsPauseHandler(const HandlerBinding& b) { return Binds(b, kPauseKind, kPauseHandler); }
 
 // The ways back from the panels behind the pause panel, the innermost first: the layout editor
-// returns to the options panel, the desktop options to the options panel, the options panel to
-// the pause panel; and the main menu's, from its controls and options panels towards the menu.
+// returns to the options panel, the give-up question to the pause panel, the desktop options to
+// the options panel, the options panel to the pause panel; and the main menu's, from its controls
+// and options panels towards the menu.
 struct BackHandler {
     const char* kind;
     const char* handler;
 };
 constexpr BackHandler kBackHandlers[] = {
     {kPauseKind, "OnButtonPressMoveBack"},
+    {kPauseKind, "OnButtonPressFinishBack"},
     {"PcOptions", "BackButton"},
     {"Options", "BackButton"},
     {"MENU", "OnButtonPressControlsBack"},

@@ -14,13 +14,17 @@ void Pause::Describe(hh::KindBuilder<Pause>& k) {
         .field("UI", &Pause::UI)
         .field("Prompts", &Pause::Prompts)
         .optional()
+        .field("Confirm", &Pause::Confirm)
+        .optional()
         .handler("OnButtonPress", &Pause::OnButtonPress)
         .handler("OnButtonPressOptions", &Pause::OnButtonPressOptions)
         .handler("OnButtonPressMove", &Pause::OnButtonPressMove)
         .handler("OnButtonPressMoveBack", &Pause::OnButtonPressMoveBack)
         .handler("OnButtonPressTry", &Pause::OnButtonPressTry)
         .handler("OnButtonPressMainMenu", &Pause::OnButtonPressMainMenu)
-        .handler("OnButtonPressFinish", &Pause::OnButtonPressFinish);
+        .handler("OnButtonPressFinish", &Pause::OnButtonPressFinish)
+        .handler("OnButtonPressFinishAsk", &Pause::OnButtonPressFinishAsk)
+        .handler("OnButtonPressFinishBack", &Pause::OnButtonPressFinishBack);
 }
 
 void Pause::Start() {
@@ -32,13 +36,15 @@ void Pause::OnButtonPress() {
     // Time that stands still without a pause is the caught screen's: its own buttons lead on, and
     // a pause and resume from the button still under it would run the game beneath it.
     if (!isPaused && hh::Time::timeScale() <= 0) return;
-    // The pause button stays in sight beside the options panel. Resuming from there would leave
-    // that panel up over a running game (and its Back would bring the pause panel to a game that
-    // is not paused), so it steps back to the pause panel, as Esc does.
+    // The pause button stays in sight beside the options panel and the give-up question. Resuming
+    // from there would leave that panel up over a running game (and its Back would bring the pause
+    // panel to a game that is not paused), so it steps back to the pause panel, as Esc does.
     if (isPaused && !Canvas->activeSelf()) {
         if (OptionButton && OptionButton->activeSelf()) {
             OptionButton->SetActive(false);
             Canvas->SetActive(true);
+        } else if (Confirm && Confirm->activeSelf()) {
+            OnButtonPressFinishBack();
         }
         return;
     }
@@ -88,6 +94,19 @@ void Pause::OnButtonPressFinish() {
     // that opened at time scale 0 would never start play.
     hh::Time::SetTimeScale(1);
     hh::Scenes::LoadScene(kScenes.mainMenu);
+}
+
+// Forgetting the progress cannot be undone, so the pause panel's button asks first; the question's
+// own button is the one bound to OnButtonPressFinish.
+void Pause::OnButtonPressFinishAsk() {
+    if (!Confirm) return OnButtonPressFinish();
+    Canvas->SetActive(false);
+    Confirm->SetActive(true);
+}
+
+void Pause::OnButtonPressFinishBack() {
+    if (Confirm) Confirm->SetActive(false);
+    Canvas->SetActive(true);
 }
 
 }  // namespace house

@@ -25,6 +25,7 @@ public:
     hh::GameObject* MoveButtons = nullptr;  // the layout editor panel
     hh::GameObject* UI = nullptr;           // hidden while the layout editor is open
     hh::GameObject* Prompts = nullptr;      // hidden while paused (optional)
+    hh::GameObject* Confirm = nullptr;      // asks before Finish forgets the progress (optional)
 
     void Start() override;
 
@@ -35,6 +36,8 @@ public:
     void OnButtonPressTry();
     void OnButtonPressMainMenu();
     void OnButtonPressFinish();
+    void OnButtonPressFinishAsk();
+    void OnButtonPressFinishBack();
     static void Describe(hh::KindBuilder<Pause>& k);
 };
 

@@ -339,7 +339,7 @@ def gameplay(sc, spawn, yaw=0.0, stick_ready=False, music="sounds/ambience.wav")
               slider3="HUD/OptionsPanel/RenderDistance#Slider", Low="HUD/OptionsPanel/Low#Button",
               High="HUD/OptionsPanel/High#Button", OptionButton="HUD/OptionsPanel", PauseButton="HUD/PausePanel")
     systems.c("Pause", Canvas="HUD/PausePanel", OptionButton="HUD/OptionsPanel", MoveButtons="HUD/LayoutPanel",
-              UI="HUD/UI", Prompts="HUD/Prompts")
+              UI="HUD/UI", Prompts="HUD/Prompts", Confirm="HUD/GiveUpPanel")
     systems.c("ButtonMove", Move="HUD/LayoutPanel/MovePreview", MoveInGame="HUD/UI/Joystick")
     music_o = sc.add(O("Music"))
     music_o.c("AudioSource", clip=music, loop=True, playOnStart=True, music=True, volume=0.5)
@@ -421,7 +421,16 @@ def build_panels(hud):
     panel_button(p, "TryAgain", "Try again", (960, 630), "Game", "Pause", "OnButtonPressTry")
     panel_button(p, "Options", "Options", (960, 520), "Game", "Pause", "OnButtonPressOptions")
     panel_button(p, "MainMenu", "Main menu", (960, 410), "Game", "Pause", "OnButtonPressMainMenu")
-    panel_button(p, "Finish", "Give up (forget progress)", (960, 300), "Game", "Pause", "OnButtonPressFinish")
+    panel_button(p, "Finish", "Give up (forget progress)", (960, 300), "Game", "Pause", "OnButtonPressFinishAsk")
+
+    # Giving up forgets the progress for good: asked once more, with the way back beside it.
+    g = hud.root.add(O("GiveUpPanel", active=False))
+    backdrop(g, (900, 440))
+    panel_text(g, "Title", "Forget your progress?", (960, 660))
+    panel_text(g, "Help", "The main menu will offer a new game again; your options stay.", (960, 580),
+               size=(840, 50), font=30)
+    panel_button(g, "GiveUp", "Give up", (770, 440), "Game", "Pause", "OnButtonPressFinish", size=(340, 90))
+    panel_button(g, "Back", "Back", (1150, 440), "Game", "Pause", "OnButtonPressFinishBack", size=(340, 90))
 
     o = hud.root.add(O("OptionsPanel", active=False))
     backdrop(o, (900, 800))

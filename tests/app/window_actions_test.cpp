@@ -1,6 +1,7 @@
 // What the window does to the game by itself: Esc presses the pause button, or steps back out of
 // the panels behind the pause panel; losing focus pauses a game in play (once: never resumes it,
 // never pauses the caught screen or the main menu).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,38 @@ TEST_F(EscapeTest, TheCaughtScreenCannotBePausedOrResumedAway) {
     d.Frame();  // the reload takes effect
     EXPECT_EQ(rt.timeScale(), 1);
     EXPECT_FALSE(up("HUD/Caught"));
+}
+
+// Giving up forgets the progress for good, so the pause panel's button only asks; Esc, the pause
+// button and the question's Back all keep the progress, and only its Give up forgets it.
+TEST_F(EscapeTest, GivingUpAsksFirstAndEveryWayBackKeepsTheProgress) {
+    Runtime& rt = d.runtime();
+    d.prefs().SetInt("Level", 3);
+    auto up = [&](const char* path) { return d.Find(path)->activeInHierarchy(); };
+    ASSERT_EQ(d.Press("HUD/UI/PauseButton"), "");
+    const std::function<void()> ways[] = {
+        [&] { Escape(); },
+        [&] { ASSERT_EQ(d.Press("HUD/UI/PauseButton"), ""); },
+        [&] { ASSERT_EQ(d.Press("HUD/GiveUpPanel/Back"), ""); },
+    };
+    for (const auto& back : ways) {
+        ASSERT_EQ(d.Press("HUD/PausePanel/Finish"), "");
+        EXPECT_TRUE(up("HUD/GiveUpPanel"));
+        EXPECT_FALSE(up("HUD/PausePanel"));
+        EXPECT_EQ(d.prefs().GetInt("Level", 0), 3) << "asking forgets nothing";
+        back();
+        EXPECT_FALSE(up("HUD/GiveUpPanel"));
+        EXPECT_TRUE(up("HUD/PausePanel"));
+        EXPECT_TRUE(IsPaused(rt));
+        EXPECT_EQ(rt.timeScale(), 0);
+        EXPECT_EQ(d.prefs().GetInt("Level", 0), 3);
+    }
+    ASSERT_EQ(d.Press("HUD/PausePanel/Finish"), "");
+    ASSERT_EQ(d.Press("HUD/GiveUpPanel/GiveUp"), "");
+    d.Frame();  // the main menu loads
+    EXPECT_EQ(d.prefs().GetInt("Level", -1), 0);
+    EXPECT_EQ(rt.timeScale(), 1);
+    EXPECT_TRUE(up("HUD/Menu/NewGame"));
 }
 
 TEST_F(EscapeTest, WhileAKeyIsWaitedForEscKeepsTheOldKeyAndTheOptionsOpen) {

@@ -23,7 +23,7 @@ TEST(game_menus_Kinds, FieldsInDeclaredOrderThenRoutines) {
     const Case cases[] = {
         {"MENU", "Wheel Wheel2 Menu Options Controls NewGame Continue Audio New() Option()"},
         {"Options", "mixer slider slider3 Low High OptionButton PauseButton"},
-        {"Pause", "Canvas OptionButton isPaused* MoveButtons UI Prompts"},
+        {"Pause", "Canvas OptionButton isPaused* MoveButtons UI Prompts Confirm"},
     };
     for (const Case& c : cases) EXPECT_EQ(testing::KindFields(c.kind), c.fields) << c.kind;
 }
