@@ -109,8 +109,9 @@ def main_menu():
             "Run gives a short burst of speed. Crouch to fit through low gaps.",
             "Look at things up close: a button appears when you can use them.",
             "Keyboard: W A S D walk, the mouse looks, F or a click uses, Shift runs, C crouches.",
+            "L or Light: the flashlight. Esc pauses and steps back. More options changes the keys.",
             "Gamepad: left stick walks, right stick looks, A uses, X runs, B crouches."]):
-        panel_text(ctl, "Line%d" % i, line, (960, 740 - 90 * i), size=(1250, 60), font=32)
+        panel_text(ctl, "Line%d" % i, line, (960, 765 - 77 * i), size=(1250, 60), font=32)
     panel_button(ctl, "Back", "Back", (960, 280), "Game", "MENU", "OnButtonPressControlsBack")
     return sc
 
