@@ -423,14 +423,15 @@ def build_panels(hud):
     panel_button(p, "MainMenu", "Main menu", (960, 410), "Game", "Pause", "OnButtonPressMainMenu")
     panel_button(p, "Finish", "Give up (forget progress)", (960, 300), "Game", "Pause", "OnButtonPressFinishAsk")
 
-    # Giving up forgets the progress for good: asked once more, with the way back beside it.
+    # Giving up forgets the progress for good: asked once more, with the way back beside it. Back
+    # sits first (left), where a gamepad's first press lands.
     g = hud.root.add(O("GiveUpPanel", active=False))
     backdrop(g, (900, 440))
     panel_text(g, "Title", "Forget your progress?", (960, 660))
     panel_text(g, "Help", "The main menu will offer a new game again; your options stay.", (960, 580),
                size=(840, 50), font=30)
-    panel_button(g, "GiveUp", "Give up", (770, 440), "Game", "Pause", "OnButtonPressFinish", size=(340, 90))
-    panel_button(g, "Back", "Back", (1150, 440), "Game", "Pause", "OnButtonPressFinishBack", size=(340, 90))
+    panel_button(g, "Back", "Back", (770, 440), "Game", "Pause", "OnButtonPressFinishBack", size=(340, 90))
+    panel_button(g, "GiveUp", "Give up", (1150, 440), "Game", "Pause", "OnButtonPressFinish", size=(340, 90))
 
     o = hud.root.add(O("OptionsPanel", active=False))
     backdrop(o, (900, 800))

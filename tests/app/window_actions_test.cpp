@@ -236,7 +236,15 @@ TEST_F(EscapeTest, GivingUpAsksFirstAndEveryWayBackKeepsTheProgress) {
         EXPECT_EQ(rt.timeScale(), 0);
         EXPECT_EQ(d.prefs().GetInt("Level", 0), 3);
     }
+    // A gamepad's first press on the question lands on the way back, not on the forgetting.
     ASSERT_EQ(d.Press("HUD/PausePanel/Finish"), "");
+    rt.input().SetPadButton(PadButton::Down, true);
+    d.Frame();
+    rt.input().SetPadButton(PadButton::Down, false);
+    d.Frame();
+    Component* focus = rt.system<HudSystem>()->focus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->gameObject()->path(), "HUD/GiveUpPanel/Back");
     ASSERT_EQ(d.Press("HUD/GiveUpPanel/GiveUp"), "");
     d.Frame();  // the main menu loads
     EXPECT_EQ(d.prefs().GetInt("Level", -1), 0);
