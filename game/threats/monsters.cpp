@@ -60,6 +60,8 @@ void MonsterRun::OnTriggerStay(hh::Collider& other) {
     // Deactivating the zone also ends the chase above and the timing: the monster stands still.
     gameObject()->SetActive(false);
     Canvas->SetActive(true);
+    if (Prompts) Prompts->SetActive(false);
+    if (UI) UI->SetActive(false);
     hh::Time::SetTimeScale(0);
 }
 
@@ -72,7 +74,11 @@ void MonsterRun::Describe(hh::KindBuilder<MonsterRun>& k) {
     k.field("Target", &MonsterRun::Target)
         .field("Monster", &MonsterRun::Monster)
         .state("Timer", &MonsterRun::Timer)
-        .field("Canvas", &MonsterRun::Canvas);
+        .field("Canvas", &MonsterRun::Canvas)
+        .field("Prompts", &MonsterRun::Prompts)
+        .optional()
+        .field("UI", &MonsterRun::UI)
+        .optional();
 }
 
 // --- MonsterDestroy -----------------------------------------------------------------------------

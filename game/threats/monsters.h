@@ -2,7 +2,8 @@
 //
 //   MonsterFollow   entered by anything: warns, and 3 s later shows the monster and a screen
 //   MonsterRun      the chase: the monster closes in every frame; a player who stays 3 s in the
-//                   volume is caught (zone off, caught screen on, time scale 0)
+//                   volume is caught (zone off, caught screen on, time scale 0, the prompts and
+//                   the controls of play hidden)
 //   MonsterDestroy  entered by anything: removes the monster and hides a screen
 //   StartAnim       while anything is inside, the player's controller is off and the player is
 //                   pulled towards `target`; leaving gives control back and plays "Scene-Close"
@@ -48,6 +49,10 @@ private:
 
 public:
     hh::GameObject* Canvas = nullptr;  // the caught screen
+    // Hidden with the catch (both optional): under the screen the use key would still open the
+    // door looked at, and the touch controls and action keys would still reach the player.
+    hh::GameObject* Prompts = nullptr;
+    hh::GameObject* UI = nullptr;
 
     void Update() override;
     void OnTriggerStay(hh::Collider& other) override;

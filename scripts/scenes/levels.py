@@ -1671,7 +1671,7 @@ def level11():
     block(monster, "Eyes", (0, 0.6, 0.45), (0.4, 0.08, 0.05), (1, 0.1, 0.05), solid=False)
     catch = monster.add(O("Reach"))
     catch.c("SphereCollider", radius=1.3, isTrigger=True)
-    catch.c("MonsterRun", Target="Player", Monster=monster.path, Canvas=caught)
+    catch.c("MonsterRun", Target="Player", Monster=monster.path, Canvas=caught, Prompts="HUD/Prompts", UI="HUD/UI")
     mf = trigger(hall, "Footsteps", (9, 1.1, 8), (1.5, 2.2, 8))
     mf.c("MonsterFollow", Monster=monster.path, Canvas=danger.path,
          Texts=hud.hint("Footsteps", "Heavy footsteps behind you. RUN to the far door!"))

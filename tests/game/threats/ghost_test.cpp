@@ -37,7 +37,7 @@ TEST(game_threats_Kinds, FieldsInDeclaredOrderThenRoutines) {
     const Case cases[] = {
         {"Ghost", "ghost target Trigger speed trigger active Run() Stop()"},
         {"MonsterFollow", "Monster Canvas Texts Counter()"},
-        {"MonsterRun", "Target Monster Timer* Canvas"},
+        {"MonsterRun", "Target Monster Timer* Canvas Prompts UI"},
         {"MonsterDestroy", "Monster Canvas"},
         {"StartAnim", "target Player Usa"},
         {"Final", "Skip"},
