@@ -69,15 +69,19 @@ void Options::SetRender(float value) {
 
 void Options::HighButton() {
     High->interactable = false;
+    High->selected = true;
     hh::Quality::SetLevel(1);
     Low->interactable = true;
+    Low->selected = false;
     hh::PrefsStore().SetInt("High", 1);
 }
 
 void Options::LowButton() {
     Low->interactable = false;
+    Low->selected = true;
     hh::Quality::SetLevel(0);
     High->interactable = true;
+    High->selected = false;
     hh::PrefsStore().SetInt("High", 0);
 }
 

@@ -20,6 +20,8 @@ constexpr Rgba kTrackFill{0.62f, 0.5f, 0.32f, 1};
 constexpr Rgba kHandle{0.9f, 0.86f, 0.78f, 1};
 constexpr Rgba kControlOutline{1, 1, 1, 0.16f};
 constexpr Rgba kFocusRim{1.0f, 0.85f, 0.45f, 1};  // the pad's focus
+constexpr Rgba kChosen{0.62f, 0.5f, 0.32f, 0.95f};    // the option in force: the slider's brass
+constexpr Rgba kChosenInk{0.1f, 0.08f, 0.06f, 1};
 constexpr Rgba kKnob{0.85f, 0.8f, 0.72f, 0.22f};
 constexpr float kLineSpacing = 1.15f;  // line advance per pixel of font size
 
@@ -116,7 +118,11 @@ void AddButton(const Button& b, Vec2 c, Vec2 s, const std::string& path, HudList
     Rgba rim = Scaled(face, 1.9f);
     Rgba ink = kLabel;
     Vec2 at = c;
-    if (!b.interactable) {
+    if (b.selected) {
+        face = kChosen;
+        rim = kHandle;
+        ink = kChosenInk;
+    } else if (!b.interactable) {
         face = Greyed(face);
         rim = Greyed(rim);
         ink = kLabelGreyed;

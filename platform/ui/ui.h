@@ -85,6 +85,9 @@ public:
     // for none. Buttons without one are the menus' and panels', which the pad moves between.
     std::string action;
     bool focused = false;  // the pad's choice among the menu's buttons (drawn lit)
+    // The option in force among a row of choices: it cannot be pressed again, yet must read as
+    // chosen rather than unavailable, so it is drawn lit instead of greyed.
+    bool selected = false;
 
     // Whether a press would reach the handlers now.
     bool CanPress() const;

@@ -81,9 +81,14 @@ TEST(game_menus_Options, TheQualityButtonsSwapAndStore) {
     EXPECT_EQ(d->runtime().qualityLevel(), 0);
     EXPECT_FALSE(Get<hh::Button>(*d, kLow)->interactable);
     EXPECT_TRUE(Get<hh::Button>(*d, kHigh)->interactable);
+    // The one in force is drawn as chosen, not as unavailable.
+    EXPECT_TRUE(Get<hh::Button>(*d, kLow)->selected);
+    EXPECT_FALSE(Get<hh::Button>(*d, kHigh)->selected);
     EXPECT_EQ(d->prefs().GetInt("High", -1), 0);
     ASSERT_EQ(d->Press(kHigh), "");
     EXPECT_EQ(d->runtime().qualityLevel(), 1);
+    EXPECT_TRUE(Get<hh::Button>(*d, kHigh)->selected);
+    EXPECT_FALSE(Get<hh::Button>(*d, kLow)->selected);
     EXPECT_EQ(d->prefs().GetInt("High", -1), 1);
     EXPECT_EQ(d->runtime().options().qualityLevels.at(1), "High") << "names come from the project settings";
 }

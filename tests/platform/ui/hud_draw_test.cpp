@@ -119,6 +119,30 @@ TEST_F(HudDrawTest, AHeldButtonLooksPressedAndABlockedOneGreyed) {
     EXPECT_LT(blocked->color.a, normal.color.a);
 }
 
+// A row of choices (the quality buttons) blocks the one in force: it must read as chosen, lit
+// and with a dark label on it, not greyed like a button that cannot be used.
+TEST_F(HudDrawTest, TheChosenOptionIsLitNotGreyed) {
+    scene().Find("HUD/Prompt")->SetActive(true);
+    const HudList before = Collect();
+    const HudItem normal = *First(before, "HUD/Prompt", HudShape::Fill);
+    const HudItem greyed = *First(before, "HUD/Blocked", HudShape::Fill);
+    scene().Find("HUD/Blocked")->GetComponent<Button>()->selected = true;
+    const HudList l = Collect();
+    const HudItem* face = First(l, "HUD/Blocked", HudShape::Fill);
+    const HudItem* rim = First(l, "HUD/Blocked", HudShape::Outline);
+    const HudItem* label = First(l, "HUD/Blocked", HudShape::Text);
+    ASSERT_TRUE(face && rim && label);
+    auto sum = [](const Rgba& c) { return c.r + c.g + c.b; };
+    EXPECT_GT(face->color.r, face->color.b) << "coloured, not grey";
+    EXPECT_GE(face->color.a, normal.color.a) << "as solid as a usable button";
+    EXPECT_GT(sum(face->color), sum(normal.color)) << "brighter than a button not chosen";
+    EXPECT_GT(sum(face->color), sum(greyed.color));
+    EXPECT_GT(sum(rim->color), sum(face->color)) << "a bright frame";
+    EXPECT_LT(sum(label->color), sum(face->color)) << "a dark label reads on the lit face";
+    EXPECT_EQ(First(l, "HUD/Prompt", HudShape::Fill)->color.r, normal.color.r) << "the others keep their look";
+    EXPECT_FALSE(scene().Find("HUD/Blocked")->GetComponent<Button>()->CanPress()) << "still not pressed again";
+}
+
 TEST_F(HudDrawTest, SliderHandleSitsAtItsValue) {
     auto handleX = [&] {
         const HudItem* best = nullptr;
