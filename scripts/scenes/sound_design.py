@@ -53,11 +53,24 @@ def _even(o):
             comp["spatial"] = False
 
 
+def _captions_toggle(panel):
+    # The free corner under the sliders, flush with their left edge and clear of Back's column
+    # (wider, it ran into Back's corner).
+    panel.add(O("Captions", pos=(540, 200, 0))).c(
+        "Button", label="Captions: off", size=[360, 70], onClick=["Game", "Captions", "OnButtonPress"])
+
+
 def apply(scenes):
     for sc in scenes:
         if sc.index == 0:
             for o in _walk(sc.objects):
                 _even(o)
+            # The option is also the menu's, so captions can be on before the first sound; the
+            # menu has nothing to caption, so no line.
+            panel, game = _find(sc, "HUD/PcOptionsPanel"), _find(sc, "Game")
+            if panel and game:
+                _captions_toggle(panel)
+                game.c("Captions", captions={}, seconds=2.5, Toggle="HUD/PcOptionsPanel/Captions#Button")
             continue
         sounds = _find(sc, "Sounds")
         if sounds:
@@ -84,9 +97,6 @@ def apply(scenes):
             refs = {"Text": line.ref("Text")}
             panel = _find(sc, "HUD/PcOptionsPanel")
             if panel:
-                # The free corner under the sliders, flush with their left edge and clear of Back's
-                # column (wider, it ran into Back's corner).
-                panel.add(O("Captions", pos=(540, 200, 0))).c(
-                    "Button", label="Captions: off", size=[360, 70], onClick=["Game", "Captions", "OnButtonPress"])
+                _captions_toggle(panel)
                 refs["Toggle"] = "HUD/PcOptionsPanel/Captions#Button"
             game.c("Captions", captions=CAPTIONS, seconds=2.5, **refs)

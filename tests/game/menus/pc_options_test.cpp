@@ -327,6 +327,24 @@ TEST_F(PcOptionsTest, APausedGameTakesNoUseOfThePromptBehindTheMenu) {
     EXPECT_EQ(hint->triggerCount("Text"), 1);
 }
 
+// A player who needs captions turns them on before the first level: the main menu's more options
+// carry the same option, stored under the same key, and the level starts with it on.
+TEST_F(PcOptionsTest, CaptionsCanBeTurnedOnFromTheMainMenu) {
+    Start(0);
+    ASSERT_EQ(d_->Press("HUD/Menu/OptionsButton"), "");
+    d_->Wait(2);  // the options come after the wheel turns
+    ASSERT_EQ(d_->Press("HUD/OptionsPanel/More"), "");
+    ASSERT_NE(d_->Find(kPanel + std::string("Captions")), nullptr) << "no captions option in the menu";
+    ASSERT_EQ(Label("Captions"), "Captions: off");
+    ASSERT_EQ(d_->Press(kPanel + std::string("Captions")), "");
+    EXPECT_EQ(Label("Captions"), "Captions: on");
+    EXPECT_EQ(d_->prefs().GetInt("Captions", -1), 1);
+
+    Start(1);
+    EXPECT_EQ(State("Game#Captions.on"), "true");
+    EXPECT_EQ(Label("Captions"), "Captions: on");
+}
+
 TEST_F(PcOptionsTest, QuitShowsWhereTheGameCanQuitAndAsksToClose) {
     Start(0);
     EXPECT_FALSE(d_->Find("HUD/Menu/Quit")->activeInHierarchy()) << "a headless run (or a browser) has no Quit";
