@@ -15,7 +15,10 @@ namespace {
 // The look of the widgets: dark wood and bone, like the house.
 constexpr Rgba kLabel{0.95f, 0.92f, 0.85f, 1};
 constexpr Rgba kLabelGreyed{0.62f, 0.6f, 0.57f, 1};
-constexpr Rgba kTrack{0.12f, 0.11f, 0.1f, 0.9f};
+// The empty track: lighter than the panels' near-black, with a frame that stands out from
+// them, so a slider near its minimum still shows how far it could go.
+constexpr Rgba kTrack{0.24f, 0.22f, 0.19f, 1};
+constexpr Rgba kTrackRim{0.55f, 0.5f, 0.43f, 1};
 constexpr Rgba kTrackFill{0.62f, 0.5f, 0.32f, 1};
 constexpr Rgba kHandle{0.9f, 0.86f, 0.78f, 1};
 constexpr Rgba kControlOutline{1, 1, 1, 0.16f};
@@ -155,6 +158,7 @@ void AddSlider(const Slider& sl, Vec2 c, Vec2 s, const std::string& path, HudLis
     Rgba handle = sl.interactable ? kHandle : Greyed(kHandle);
     out->items.push_back(Fill(c, {s.x, trackH}, kTrack, path));
     if (u > 0) out->items.push_back(Fill({left + s.x * u / 2, c.y}, {s.x * u, trackH}, fill, path));
+    out->items.push_back(Outline(c, {s.x, trackH}, sl.interactable ? kTrackRim : Greyed(kTrackRim), 2, path));
     float hx = left + s.x * u;
     Vec2 handleSize{std::max(12.0f, s.y * 0.55f), s.y};
     out->items.push_back(Fill({hx, c.y}, handleSize, handle, path));

@@ -160,6 +160,31 @@ TEST_F(HudDrawTest, SliderHandleSitsAtItsValue) {
     EXPECT_FLOAT_EQ(handleX(), left);
 }
 
+// On the panels' near-black backdrop the empty part of a slider must still show where the track
+// runs: its frame stands out from the backdrop as a control's edge should (3:1), and the filled
+// part still stands out from the empty one.
+TEST_F(HudDrawTest, AnEmptyTrackReadsOnADarkPanel) {
+    auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    auto lum = [&](const Rgba& c) { return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b); };
+    auto contrast = [&](const Rgba& a, const Rgba& b) {
+        float la = lum(a), lb = lum(b);
+        return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+    };
+    const Rgba panel{0.05f * 0.88f, 0.04f * 0.88f, 0.04f * 0.88f, 1};  // the panels' backdrop over black
+    const HudList l = Collect();
+    std::vector<const HudItem*> fills, rims;
+    for (auto* i : From(l, "HUD/Music")) (i->shape == HudShape::Fill ? fills : rims).push_back(i);
+    ASSERT_GE(fills.size(), 3u);  // the track, the part filled up to the value, the handle
+    ASSERT_GE(rims.size(), 1u);
+    const HudItem& track = *fills[0];
+    const HudItem& filled = *fills[1];
+    const HudItem& frame = *rims[0];
+    EXPECT_EQ(frame.size, track.size) << "the frame goes round the whole track";
+    EXPECT_GE(contrast(frame.color, panel), 3.0f);
+    EXPECT_GT(contrast(track.color, panel), 1.5f) << "the empty track itself is not lost in the backdrop";
+    EXPECT_GE(contrast(filled.color, track.color), 2.0f) << "the value still shows against the empty track";
+}
+
 TEST_F(HudDrawTest, IconsCarryTheirCaptionAndTouchControlsShowWhereTheyAre) {
     HudList l = Collect();
     const HudItem* caption = First(l, "HUD/Icons/Key", HudShape::Text);
