@@ -46,6 +46,16 @@ public:
         EXPECT_EQ(d_->Load(index), "");
         return *d_;
     }
+    // Stands in the bedroom facing its locked door, with the door's prompt up; `hint` is the
+    // animator that plays the locked hint each time the prompt is pressed.
+    void FaceTheLockedDoor(hh::Animator** hint) {
+        ASSERT_EQ(d_->Teleport({5.0f, 0.9f, 2.5f}), "");
+        ASSERT_EQ(d_->LookAt("House/Bedroom/Door/Leaf"), "");
+        d_->Frames(3);
+        ASSERT_TRUE(d_->Find("HUD/Prompts/Door")->activeInHierarchy());
+        *hint = d_->Find("HUD/Hints/BedroomLocked")->GetComponent<hh::Animator>();
+        ASSERT_TRUE(*hint);
+    }
     // Opens the panel as a player does: pause, options, more options.
     void OpenPanel() {
         ASSERT_EQ(d_->Press("HUD/UI/PauseButton"), "");
@@ -205,11 +215,8 @@ TEST_F(PcOptionsTest, ARemappedKeySurvivesARestart) {
 
 TEST_F(PcOptionsTest, KeysPressTheShownPromptRunAndCrouch) {
     Start(1);
-    ASSERT_EQ(d_->Teleport({5.0f, 0.9f, 2.5f}), "");
-    ASSERT_EQ(d_->LookAt("House/Bedroom/Door/Leaf"), "");
-    d_->Frames(3);
-    ASSERT_TRUE(d_->Find("HUD/Prompts/Door")->activeInHierarchy());
-    auto* hint = d_->Find("HUD/Hints/BedroomLocked")->GetComponent<hh::Animator>();
+    hh::Animator* hint = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FaceTheLockedDoor(&hint));
     EXPECT_EQ(hint->triggerCount("Text"), 0);
     d_->KeyTap("f");
     EXPECT_EQ(hint->triggerCount("Text"), 1) << "F pressed the locked door's prompt";
@@ -240,11 +247,8 @@ TEST_F(PcOptionsTest, KeysPressTheShownPromptRunAndCrouch) {
 // places reaches nothing under it, and Back brings back what was up before.
 TEST_F(PcOptionsTest, NothingUnderThePanelShowsOrTakesAPress) {
     Start(1);
-    ASSERT_EQ(d_->Teleport({5.0f, 0.9f, 2.5f}), "");
-    ASSERT_EQ(d_->LookAt("House/Bedroom/Door/Leaf"), "");
-    d_->Frames(3);
-    ASSERT_TRUE(d_->Find("HUD/Prompts/Door")->activeInHierarchy());
-    auto* hint = d_->Find("HUD/Hints/BedroomLocked")->GetComponent<hh::Animator>();
+    hh::Animator* hint = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FaceTheLockedDoor(&hint));
     OpenPanel();
 
     struct Case {
@@ -289,11 +293,8 @@ TEST_F(PcOptionsTest, NothingUnderThePanelShowsOrTakesAPress) {
 // between the pause or options panel's buttons reaches its prompt; resumed, both do again.
 TEST_F(PcOptionsTest, APausedGameTakesNoUseOfThePromptBehindTheMenu) {
     Start(1);
-    ASSERT_EQ(d_->Teleport({5.0f, 0.9f, 2.5f}), "");
-    ASSERT_EQ(d_->LookAt("House/Bedroom/Door/Leaf"), "");
-    d_->Frames(3);
-    ASSERT_TRUE(d_->Find("HUD/Prompts/Door")->activeInHierarchy());
-    auto* hint = d_->Find("HUD/Hints/BedroomLocked")->GetComponent<hh::Animator>();
+    hh::Animator* hint = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FaceTheLockedDoor(&hint));
     hh::InputState& in = d_->runtime().input();
     auto tapAt = [&](hh::Vec2 at) {
         hh::Pointer p{-1, at};
